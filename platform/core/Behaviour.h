@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
+#include "platform/routines/RoutineScheduler.h"
+
+namespace Platform {
+
+// A component with an enabled switch and per-frame hooks. Start runs once before
+// the first Update, at the start of the update phase of the frame after it was
+// first enabled; Update and LateUpdate run every frame in creation order.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+    bool IsEnabledSelf() const override { return _enabled; }
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+
+    // Runs the routine's first step now. An inactive object cannot run routines:
+    // the call logs a warning and returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    bool HasStarted() const { return _started; }
+
+protected:
+    virtual void Start() {}
+    // The empty hooks take the behaviour off the host's frame lists the first time
+    // they run, so behaviours without per-frame work cost nothing. Overrides must
+    // not call them.
+    virtual void Update() { _hasUpdate = false; }
+    virtual void LateUpdate() { _hasLateUpdate = false; }
+
+private:
+    friend class SceneHost;
+    friend class SceneObject;
+    bool _enabled = true;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _hasUpdate = true;
+    bool _hasLateUpdate = true;
+    static constexpr size_t NotListed = static_cast<size_t>(-1);
+    size_t _updateIndex = NotListed;
+    size_t _lateUpdateIndex = NotListed;
+};
+
+} // namespace Platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class SceneObject;
+class Transform;
+class Fields;
+
+// Something attached to a scene object. The hooks are called by the scene host:
+// Awake once when the object is first active in the hierarchy, OnEnable/OnDisable
+// whenever the component starts or stops being enabled and active, OnDestroy once
+// before it is freed (only if it was ever awoken).
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject* GetSceneObject() const { return _object; }
+    Transform* GetTransform() const;
+    const std::string& Name() const;
+
+    // Whether the component's own switch is on; components without one always are.
+    virtual bool IsEnabledSelf() const { return true; }
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const { return _activeAndEnabled; }
+    bool IsAwoken() const { return _awoken; }
+
+    // Authored fields, listed once, in the order the content names them.
+    virtual void Reflect(Fields& fields);
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Engine-side notification after the object moved to another parent.
+    virtual void OnParentChanged() {}
+
+private:
+    friend class SceneObject;
+    friend class SceneHost;
+    friend class Behaviour;
+    SceneObject* _object = nullptr;
+    bool _awoken = false;
+    bool _activeAndEnabled = false;
+    bool _destroyed = false; // OnDestroy has run
+};
+
+} // namespace Platform

@@ -1,0 +1,465 @@
+#include "platform/core/SceneHost.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Platform {
+
+SceneHost::SceneHost()
+    : _active(std::make_unique<Scene>("", Scene::Kind::Loaded)),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent)),
+      _templates(std::make_unique<Scene>("Templates", Scene::Kind::Templates)) {
+    if (_current != nullptr) {
+        throw std::logic_error("Only one scene host may exist at a time.");
+    }
+    _current = this;
+    RoutineScheduler::SetCurrent(&_routines);
+    _routines.SetErrorHandler([](const std::string& message) { Log::Error(message); });
+    Time::Reset();
+}
+
+SceneHost::~SceneHost() {
+    Clear();
+    _routines.StopEverything();
+    if (RoutineScheduler::Current() == &_routines) {
+        RoutineScheduler::SetCurrent(nullptr);
+    }
+    _current = nullptr;
+}
+
+SceneHost& SceneHost::Get() {
+    if (_current == nullptr) {
+        throw std::logic_error("No scene host is running.");
+    }
+    return *_current;
+}
+
+void SceneHost::SetObjectScene(SceneObject& object, Scene* scene) { object._scene = scene; }
+
+void SceneHost::Clear() {
+    _clearing = true;
+    // Hooks run during teardown may create objects; keep going until none are left.
+    for (int pass = 0; pass < 8 && !_objects.empty(); ++pass) {
+        for (Scene* scene : {_active.get(), _persistent.get(), _templates.get()}) {
+            while (!scene->_roots.empty()) {
+                DestroyObjectTree(scene->_roots.back());
+            }
+        }
+    }
+    _objects.clear();
+    _updates.clear();
+    _lateUpdates.clear();
+    _pendingStart.clear();
+    _pendingDestroy.clear();
+    _asyncLoads.clear();
+    _pendingLoad.reset();
+    _clearing = false;
+}
+
+SceneObject* SceneHost::Adopt(std::unique_ptr<SceneObject> object) {
+    object->_hostIndex = _objects.size();
+    _objects.push_back(std::move(object));
+    return _objects.back().get();
+}
+
+void SceneHost::AddRoot(SceneObject* object, Scene* scene) {
+    object->_scene = scene;
+    scene->_roots.push_back(object);
+}
+
+void SceneHost::RemoveFromScene(SceneObject* object) {
+    if (object->_scene == nullptr) {
+        return;
+    }
+    auto& roots = object->_scene->_roots;
+    auto it = std::find(roots.begin(), roots.end(), object);
+    if (it != roots.end()) {
+        roots.erase(it);
+    }
+}
+
+std::vector<SceneObject*> SceneHost::RootObjects() const {
+    std::vector<SceneObject*> out = _active->_roots;
+    out.insert(out.end(), _persistent->_roots.begin(), _persistent->_roots.end());
+    return out;
+}
+
+size_t SceneHost::BehaviourCount() const {
+    size_t n = 0;
+    for (auto& o : _objects) {
+        for (auto& c : o->_components) {
+            n += dynamic_cast<Behaviour*>(c.get()) != nullptr;
+        }
+    }
+    return n;
+}
+
+int SceneHost::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    int id = _nextHookId++;
+    _hooks.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void SceneHost::RemovePhaseHook(int id) {
+    for (auto& h : _hooks) {
+        if (h.id == id) {
+            h.call = nullptr; // removed lazily: the hook list may be running
+        }
+    }
+}
+
+void SceneHost::RunPhase(FramePhase phase) {
+    size_t n = _hooks.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (_hooks[i].phase == phase && _hooks[i].call) {
+            auto call = _hooks[i].call;
+            try {
+                call();
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("A frame system failed: ") + ex.what());
+            }
+        }
+    }
+    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Hook& h) { return !h.call; }), _hooks.end());
+}
+
+// ---- hooks -----------------------------------------------------------------
+
+void SceneHost::Activate(Component* c) {
+    ObjectHandle handle = c->Handle();
+    SceneObject* o = c->_object;
+    if (!c->_awoken) {
+        c->_awoken = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            Track(b);
+        }
+        Guard("Awake", c, [c] { c->Awake(); });
+        if (!Object::IsAlive(handle) || !o->_activeInHierarchy) {
+            return;
+        }
+    }
+    if (c->IsEnabledSelf() && !c->_activeAndEnabled) {
+        c->_activeAndEnabled = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->_started && !b->_startQueued) {
+            b->_startQueued = true;
+            _pendingStart.push_back(handle);
+        }
+        Guard("OnEnable", c, [c] { c->OnEnable(); });
+    }
+}
+
+void SceneHost::Deactivate(Component* c, bool objectDeactivated) {
+    if (c->_activeAndEnabled) {
+        c->_activeAndEnabled = false;
+        Guard("OnDisable", c, [c] { c->OnDisable(); });
+    }
+    if (objectDeactivated) {
+        _routines.StopAll(c);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            _routines.StopAll(static_cast<const void*>(b));
+        }
+    }
+}
+
+void SceneHost::Track(Behaviour* b) {
+    if (b->_hasUpdate && b->_updateIndex == Behaviour::NotListed) {
+        b->_updateIndex = _updates.size();
+        _updates.push_back(b);
+    }
+    if (b->_hasLateUpdate && b->_lateUpdateIndex == Behaviour::NotListed) {
+        b->_lateUpdateIndex = _lateUpdates.size();
+        _lateUpdates.push_back(b);
+    }
+}
+
+void SceneHost::Untrack(Behaviour* b) {
+    if (b->_updateIndex != Behaviour::NotListed && b->_updateIndex < _updates.size()) {
+        _updates[b->_updateIndex] = nullptr;
+        ++_removedFromLists;
+    }
+    if (b->_lateUpdateIndex != Behaviour::NotListed && b->_lateUpdateIndex < _lateUpdates.size()) {
+        _lateUpdates[b->_lateUpdateIndex] = nullptr;
+        ++_removedFromLists;
+    }
+    b->_updateIndex = Behaviour::NotListed;
+    b->_lateUpdateIndex = Behaviour::NotListed;
+}
+
+void SceneHost::CompactLists() {
+    if (_removedFromLists < 256 && _removedFromLists * 4 < _updates.size() + _lateUpdates.size()) {
+        return;
+    }
+    auto compact = [](std::vector<Behaviour*>& list, size_t Behaviour::*index) {
+        size_t w = 0;
+        for (Behaviour* b : list) {
+            if (b != nullptr) {
+                b->*index = w;
+                list[w++] = b;
+            }
+        }
+        list.resize(w);
+    };
+    compact(_updates, &Behaviour::_updateIndex);
+    compact(_lateUpdates, &Behaviour::_lateUpdateIndex);
+    _removedFromLists = 0;
+}
+
+void SceneHost::RunStarts() {
+    std::vector<ObjectHandle> pending;
+    pending.swap(_pendingStart);
+    for (ObjectHandle h : pending) {
+        auto* b = dynamic_cast<Behaviour*>(Object::Resolve(h));
+        if (b == nullptr) {
+            continue;
+        }
+        b->_startQueued = false;
+        if (b->_activeAndEnabled && !b->_started) {
+            b->_started = true;
+            Guard("Start", b, [b] { b->Start(); });
+        }
+    }
+}
+
+void SceneHost::RunUpdates(bool late) {
+    std::vector<Behaviour*>& list = late ? _lateUpdates : _updates;
+    size_t n = list.size(); // behaviours created during the pass start next frame anyway
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b == nullptr || !b->_started || !b->_activeAndEnabled) {
+            continue;
+        }
+        if (late) {
+            Guard("LateUpdate", b, [b] { b->LateUpdate(); });
+        } else {
+            Guard("Update", b, [b] { b->Update(); });
+        }
+        if (list[i] != b) {
+            continue; // destroyed inside its own hook
+        }
+        bool keep = late ? b->_hasLateUpdate : b->_hasUpdate;
+        if (!keep) {
+            list[i] = nullptr;
+            (late ? b->_lateUpdateIndex : b->_updateIndex) = Behaviour::NotListed;
+            ++_removedFromLists;
+        }
+    }
+}
+
+// ---- destruction -----------------------------------------------------------
+
+void SceneHost::RequestDestroy(Object* target) {
+    if (auto* o = dynamic_cast<SceneObject*>(target)) {
+        if (o->_destroyRequested) {
+            return;
+        }
+        o->_destroyRequested = true;
+    } else if (dynamic_cast<Transform*>(target) != nullptr) {
+        Log::Error("A transform cannot be destroyed on its own; destroy its scene object.");
+        return;
+    }
+    _pendingDestroy.push_back(target->Handle());
+}
+
+void SceneHost::RunDestroys() {
+    // OnDestroy hooks may destroy more; drain until quiet.
+    for (int pass = 0; pass < 64 && !_pendingDestroy.empty(); ++pass) {
+        std::vector<ObjectHandle> batch;
+        batch.swap(_pendingDestroy);
+        for (ObjectHandle h : batch) {
+            if (Object* target = Object::Resolve(h)) {
+                DestroyNow(target);
+            }
+        }
+    }
+}
+
+void SceneHost::DestroyNow(Object* target) {
+    if (auto* o = dynamic_cast<SceneObject*>(target)) {
+        DestroyObjectTree(o);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (dynamic_cast<Transform*>(c) != nullptr) {
+            Log::Error("A transform cannot be destroyed on its own; destroy its scene object.");
+            return;
+        }
+        DestroyComponent(c);
+    }
+}
+
+void SceneHost::DestroyComponent(Component* c) {
+    ObjectHandle handle = c->Handle();
+    Deactivate(c, true);
+    if (!Object::IsAlive(handle)) {
+        return;
+    }
+    if (c->_awoken && !c->_destroyed) {
+        c->_destroyed = true;
+        Guard("OnDestroy", c, [c] { c->OnDestroy(); });
+        if (!Object::IsAlive(handle)) {
+            return;
+        }
+    }
+    auto& list = c->_object->_components;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+        owned.reset();
+    }
+}
+
+void SceneHost::DestroyObjectTree(SceneObject* root) {
+    ObjectHandle rootHandle = root->Handle();
+    root->_destroyRequested = true;
+    // Disable first: the whole tree leaves the hierarchy and stops its routines.
+    if (root->_activeInHierarchy) {
+        root->_held = true;
+        root->RefreshActive();
+        if (!Object::IsAlive(rootHandle)) {
+            return;
+        }
+    }
+    std::vector<ObjectHandle> tree;
+    root->ForEachInTree([&](SceneObject& o) { tree.push_back(o.Handle()); });
+    for (ObjectHandle h : tree) {
+        auto* o = static_cast<SceneObject*>(Object::Resolve(h));
+        if (o == nullptr) {
+            continue;
+        }
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c->_awoken && !c->_destroyed) {
+                c->_destroyed = true;
+                Guard("OnDestroy", c, [c] { c->OnDestroy(); });
+            }
+        }
+    }
+    root = static_cast<SceneObject*>(Object::Resolve(rootHandle));
+    if (root == nullptr) {
+        return;
+    }
+    // Unlink, then free children before parents.
+    if (Transform* p = root->_transform->_parent) {
+        auto& siblings = p->_children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), root->_transform));
+        root->_transform->_parent = nullptr;
+    } else {
+        RemoveFromScene(root);
+    }
+    tree.clear();
+    root->ForEachInTree([&](SceneObject& o) { tree.push_back(o.Handle()); });
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        auto* o = static_cast<SceneObject*>(Object::Resolve(*it));
+        if (o == nullptr) {
+            continue;
+        }
+        o->_transform->_children.clear();
+        size_t index = o->_hostIndex;
+        std::unique_ptr<SceneObject> owned = std::move(_objects[index]);
+        if (index + 1 != _objects.size()) {
+            _objects[index] = std::move(_objects.back());
+            _objects[index]->_hostIndex = index;
+        }
+        _objects.pop_back();
+        owned.reset();
+    }
+}
+
+// ---- frame -----------------------------------------------------------------
+
+void SceneHost::Frame(double unscaledDelta) {
+    _inFrame = true;
+    Time::Advance(unscaledDelta);
+    _routines.SetClock(Time::TimeSinceStart(), Time::UnscaledTime(), Time::FrameCount());
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::Physics);
+    RunStarts();
+    RunUpdates(false);
+    _routines.Tick();
+    RunPhase(FramePhase::Animation);
+    RunUpdates(true);
+    RunPhase(FramePhase::Tweens);
+    RunDestroys();
+    RunPhase(FramePhase::EndOfFrame);
+    RunSceneLoads();
+    RunDestroys();
+    CompactLists();
+    RunPhase(FramePhase::Render);
+    RunPhase(FramePhase::Audio);
+    _inFrame = false;
+}
+
+// ---- scenes ----------------------------------------------------------------
+
+void SceneHost::LoadScene(const std::string& name) {
+    if (_source == nullptr) {
+        throw std::runtime_error("Scene '" + name + "' cannot be loaded: no scene source is set.");
+    }
+    std::unique_ptr<PreparedScene> prepared = _source->Prepare(name); // throws when it cannot
+    if (!_inFrame) {
+        SwapScene(name, std::move(prepared));
+        return;
+    }
+    _pendingLoadName = name;
+    _pendingLoad = std::move(prepared);
+}
+
+std::shared_ptr<SceneLoadOperation> SceneHost::LoadSceneAsync(const std::string& name) {
+    if (_source == nullptr) {
+        throw std::runtime_error("Scene '" + name + "' cannot be loaded: no scene source is set.");
+    }
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->_name = name;
+    op->_prepared = _source->Prepare(name);
+    _asyncLoads.push_back(op);
+    return op;
+}
+
+void SceneHost::RunSceneLoads() {
+    if (_pendingLoad) {
+        std::string name = std::move(_pendingLoadName);
+        auto prepared = std::move(_pendingLoad);
+        SwapScene(name, std::move(prepared));
+    }
+    AdvanceAsyncLoads();
+}
+
+void SceneHost::AdvanceAsyncLoads() {
+    if (_asyncLoads.empty()) {
+        return;
+    }
+    // Loads run one after the other, like a queue.
+    auto op = _asyncLoads.front();
+    ++op->_framesWaited;
+    op->_progress = 0.9f;
+    if (op->_allowActivation) {
+        _asyncLoads.erase(_asyncLoads.begin());
+        SwapScene(op->_name, std::move(op->_prepared));
+        op->_progress = 1.0f;
+        op->_done = true;
+    }
+}
+
+void SceneHost::SwapScene(const std::string& name, std::unique_ptr<PreparedScene> prepared) {
+    OnSceneUnloading.Raise(*_active);
+    for (int pass = 0; pass < 8 && !_active->_roots.empty(); ++pass) {
+        while (!_active->_roots.empty()) {
+            DestroyObjectTree(_active->_roots.back());
+        }
+    }
+    _active->_name = name;
+    if (prepared) {
+        try {
+            prepared->Instantiate(*_active);
+        } catch (const std::exception& ex) {
+            Log::Error("Scene '" + name + "' failed while its objects were created: " + ex.what());
+        }
+    }
+    OnSceneLoaded.Raise(*_active);
+}
+
+} // namespace Platform

@@ -1,0 +1,272 @@
+#include "platform/routines/RoutineScheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Platform {
+
+namespace {
+// Tolerance for summed frame steps, so 60 steps of 1/60 s satisfy a one-second wait.
+constexpr double TimeEpsilon = 1e-7;
+} // namespace
+
+void Routine::await_suspend(std::coroutine_handle<> awaiting) {
+    (void)awaiting;
+    // The scheduler resumes the child right after this returns, and the awaiting
+    // routine again once the child is done.
+    RoutineScheduler::PushNested(Release());
+}
+
+void Wait::Awaiter::await_suspend(std::coroutine_handle<>) noexcept { RoutineScheduler::SetWait(std::move(condition)); }
+
+Wait::Awaiter Wait::Seconds(double seconds) {
+    auto* s = RoutineScheduler::Current();
+    return Awaiter{{WaitCondition::Kind::ScaledUntil, (s ? s->ScaledTime() : 0) + seconds, {}}};
+}
+
+Wait::Awaiter Wait::SecondsRealtime(double seconds) {
+    auto* s = RoutineScheduler::Current();
+    return Awaiter{{WaitCondition::Kind::UnscaledUntil, (s ? s->UnscaledTime() : 0) + seconds, {}}};
+}
+
+Wait::Awaiter Wait::Frame() { return Awaiter{{WaitCondition::Kind::Frame, 0, {}}}; }
+
+Wait::Awaiter Wait::Until(std::function<bool()> predicate) {
+    return Awaiter{{WaitCondition::Kind::Predicate, 0, std::move(predicate)}};
+}
+
+Wait::Awaiter Wait::While(std::function<bool()> predicate) {
+    return Until([p = std::move(predicate)] { return !p(); });
+}
+
+RoutineScheduler::RoutineScheduler() { _entries.emplace_back(); }
+
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+    if (_current == this) {
+        _current = nullptr;
+    }
+}
+
+uint32_t RoutineScheduler::Allocate() {
+    uint32_t index;
+    if (!_free.empty()) {
+        index = _free.back();
+        _free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(_entries.size());
+        _entries.emplace_back();
+    }
+    Entry& e = _entries[index];
+    e.alive = true;
+    e.stopRequested = false;
+    e.stack.clear();
+    e.wait = {};
+    return index;
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
+    if (!routine.Valid()) {
+        return {};
+    }
+    uint32_t index = Allocate();
+    Entry& e = _entries[index];
+    e.owner = owner;
+    e.stack.push_back(routine.Release());
+    ++_running;
+    _order.push_back(index);
+    RoutineHandle handle{index, e.generation};
+    Step(index);
+    return IsRunning(handle) ? handle : RoutineHandle{};
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    if (handle.index == 0 || handle.index >= _entries.size()) {
+        return false;
+    }
+    const Entry& e = _entries[handle.index];
+    return e.alive && !e.stopRequested && e.generation == handle.generation;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!IsRunning(handle)) {
+        return;
+    }
+    if (handle.index == _stepping) {
+        _entries[handle.index].stopRequested = true; // destroyed once its step returns
+        return;
+    }
+    Release(handle.index);
+}
+
+void RoutineScheduler::StopAll(const void* owner) {
+    for (uint32_t i = 1; i < _entries.size(); ++i) {
+        Entry& e = _entries[i];
+        if (e.alive && e.owner == owner) {
+            if (i == _stepping) {
+                e.stopRequested = true;
+            } else {
+                Release(i);
+            }
+        }
+    }
+}
+
+void RoutineScheduler::StopEverything() {
+    for (uint32_t i = 1; i < _entries.size(); ++i) {
+        if (_entries[i].alive) {
+            if (i == _stepping) {
+                _entries[i].stopRequested = true;
+            } else {
+                Release(i);
+            }
+        }
+    }
+}
+
+void RoutineScheduler::Release(uint32_t index) {
+    Entry& e = _entries[index];
+    if (!e.alive) {
+        return;
+    }
+    // Take the frames out first: destroying a frame runs destructors of its locals,
+    // which may call back into the scheduler.
+    auto stack = std::move(e.stack);
+    e.stack.clear();
+    e.alive = false;
+    e.stopRequested = false;
+    e.wait = {};
+    ++e.generation;
+    --_running;
+    _free.push_back(index);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        it->destroy();
+    }
+}
+
+void RoutineScheduler::SetClock(double scaledTime, double unscaledTime, long frame) {
+    _scaledTime = scaledTime;
+    _unscaledTime = unscaledTime;
+    _frame = frame;
+}
+
+bool RoutineScheduler::Ready(const Entry& e) const {
+    if (_frame <= e.waitFrame) {
+        return false; // never twice in the frame that set the wait
+    }
+    switch (e.wait.kind) {
+    case WaitCondition::Kind::Frame:
+        return true;
+    case WaitCondition::Kind::ScaledUntil:
+        return _scaledTime + TimeEpsilon >= e.wait.until;
+    case WaitCondition::Kind::UnscaledUntil:
+        return _unscaledTime + TimeEpsilon >= e.wait.until;
+    case WaitCondition::Kind::Predicate:
+        return !e.wait.predicate || e.wait.predicate();
+    case WaitCondition::Kind::Nested:
+        return true;
+    }
+    return true;
+}
+
+void RoutineScheduler::Tick() {
+    size_t count = _order.size(); // routines started during the tick wait for the next one
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t index = _order[i];
+        Entry& e = _entries[index];
+        if (!e.alive || e.stopRequested) {
+            continue;
+        }
+        if (Ready(e)) {
+            Step(index);
+        }
+    }
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    // Drop released slots and duplicates left by slot reuse; keep start order.
+    if (_order.size() <= _running * 2 + 16) {
+        return;
+    }
+    std::vector<uint32_t> order;
+    order.reserve(_running);
+    std::vector<bool> seen(_entries.size(), false);
+    for (uint32_t index : _order) {
+        if (_entries[index].alive && !seen[index]) {
+            seen[index] = true;
+            order.push_back(index);
+        }
+    }
+    _order = std::move(order);
+}
+
+void RoutineScheduler::ReportError(std::coroutine_handle<> h) {
+    auto typed = Routine::Handle::from_address(h.address());
+    if (!typed.promise().error || !_onError) {
+        return;
+    }
+    try {
+        std::rethrow_exception(typed.promise().error);
+    } catch (const std::exception& ex) {
+        _onError(std::string("A routine stopped with an error: ") + ex.what());
+    } catch (...) {
+        _onError("A routine stopped with an unknown error.");
+    }
+}
+
+void RoutineScheduler::Step(uint32_t index) {
+    uint32_t previous = _stepping;
+    _stepping = index;
+    for (;;) {
+        size_t depth = _entries[index].stack.size();
+        std::coroutine_handle<> current = _entries[index].stack.back();
+        current.resume();
+        Entry& after = _entries[index]; // resume may have grown _entries
+        if (after.stopRequested) {
+            break;
+        }
+        if (after.stack.size() > depth) {
+            continue; // a nested routine was pushed: run its first step now
+        }
+        auto top = after.stack.back();
+        if (!top.done()) {
+            after.waitFrame = _frame;
+            break;
+        }
+        ReportError(top);
+        after.stack.pop_back();
+        top.destroy();
+        if (after.stack.empty()) {
+            break;
+        }
+        // The outer routine continues after its co_await in this same step.
+    }
+    _stepping = previous;
+    Entry& e = _entries[index];
+    if (e.stopRequested || e.stack.empty()) {
+        e.stopRequested = false;
+        Release(index);
+    }
+}
+
+void RoutineScheduler::SetWait(WaitCondition condition) {
+    auto* s = _current;
+    if (s == nullptr || s->_stepping == 0) {
+        return;
+    }
+    s->_entries[s->_stepping].wait = std::move(condition);
+}
+
+void RoutineScheduler::PushNested(std::coroutine_handle<> child) {
+    auto* s = _current;
+    if (s == nullptr || s->_stepping == 0) {
+        if (child) {
+            child.destroy();
+        }
+        return;
+    }
+    s->_entries[s->_stepping].stack.push_back(child);
+}
+
+} // namespace Platform
