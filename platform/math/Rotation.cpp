@@ -1,7 +1,11 @@
 #include "platform/math/Rotation.h"
 
+#include "platform/math/Mathf.h"
+#include "platform/math/Vectors.h"
+
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -99,74 +103,6 @@ glm::quat Rotation::Slerp(const glm::quat& a, const glm::quat& b, float t) {
 glm::quat Rotation::SlerpUnclamped(const glm::quat& a, const glm::quat& b, float t) {
     glm::quat bb = glm::dot(a, b) < 0 ? -b : b; // shortest path
     return glm::normalize(glm::slerp(a, bb, t));
-}
-
-glm::vec3 Vectors::MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta) {
-    glm::vec3 d = target - current;
-    float dist = glm::length(d);
-    if (dist <= maxDelta || dist == 0.0f) {
-        return target;
-    }
-    return current + d / dist * maxDelta;
-}
-
-float Vectors::Angle(const glm::vec3& a, const glm::vec3& b) {
-    float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (denom < 1e-15f) {
-        return 0.0f;
-    }
-    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)));
-}
-
-float Vectors::SignedAngle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& axis) {
-    float unsignedAngle = Angle(a, b);
-    // Turning +z toward +x about +y counts as positive (clockwise seen from above).
-    float sign = glm::dot(axis, glm::cross(a, b)) < 0 ? -1.0f : 1.0f;
-    return unsignedAngle * sign;
-}
-
-glm::vec3 Vectors::NormalizedOrZero(const glm::vec3& v) {
-    float len = glm::length(v);
-    return len > 1e-5f ? v / len : glm::vec3(0);
-}
-
-glm::vec3 Vectors::ProjectOnPlane(const glm::vec3& v, const glm::vec3& normal) {
-    float n2 = glm::dot(normal, normal);
-    if (n2 < 1e-12f) {
-        return v;
-    }
-    return v - normal * (glm::dot(v, normal) / n2);
-}
-
-glm::vec3 Vectors::ClampMagnitude(const glm::vec3& v, float maxLength) {
-    float len = glm::length(v);
-    return len > maxLength && len > 0 ? v / len * maxLength : v;
-}
-
-float Mathf::Repeat(float t, float length) {
-    return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
-
-float Mathf::DeltaAngle(float current, float target) {
-    float d = Repeat(target - current, 360.0f);
-    return d > 180.0f ? d - 360.0f : d;
-}
-
-float Mathf::MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) {
-        return target;
-    }
-    return current + (target > current ? maxDelta : -maxDelta);
-}
-
-float Mathf::Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-float Mathf::InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
-
-float Mathf::Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-
-bool Mathf::Approximately(float a, float b) {
-    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f);
 }
 
 } // namespace Platform

@@ -3,6 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/math/Mathf.h"
+#include "platform/math/Vectors.h"
+
 namespace Platform {
 
 // Rotation conventions of the scene: x right, y up, z forward; angles in degrees.
@@ -25,40 +28,6 @@ public:
     static glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
     static glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);
     static glm::quat SlerpUnclamped(const glm::quat& a, const glm::quat& b, float t);
-};
-
-class Vectors {
-public:
-    static constexpr glm::vec3 Forward{0, 0, 1};
-    static constexpr glm::vec3 Back{0, 0, -1};
-    static constexpr glm::vec3 Up{0, 1, 0};
-    static constexpr glm::vec3 Down{0, -1, 0};
-    static constexpr glm::vec3 Right{1, 0, 0};
-    static constexpr glm::vec3 Left{-1, 0, 0};
-
-    static glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta);
-    // Unsigned angle in degrees between two directions; 0 when either is zero.
-    static float Angle(const glm::vec3& a, const glm::vec3& b);
-    // Angle from a to b seen around `axis`, positive clockwise when looking along the axis.
-    static float SignedAngle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& axis);
-    static glm::vec3 NormalizedOrZero(const glm::vec3& v);
-    static glm::vec3 ProjectOnPlane(const glm::vec3& v, const glm::vec3& normal);
-    static glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength);
-};
-
-class Mathf {
-public:
-    static constexpr float Pi = 3.14159265358979323846f;
-    static constexpr float Deg2Rad = Pi / 180.0f;
-    static constexpr float Rad2Deg = 180.0f / Pi;
-    static float Repeat(float t, float length);
-    // Shortest signed difference between two angles in degrees, in (-180, 180].
-    static float DeltaAngle(float current, float target);
-    static float MoveTowards(float current, float target, float maxDelta);
-    static float Clamp01(float v);
-    static float InverseLerp(float a, float b, float v);
-    static float Lerp(float a, float b, float t);
-    static bool Approximately(float a, float b);
 };
 
 } // namespace Platform
