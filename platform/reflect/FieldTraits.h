@@ -302,4 +302,3 @@ template <class T> const FieldOps& FieldOpsFor() {
 
 } // namespace Platform
 
-#include "platform/reflect/RecordFields.h"

@@ -17,3 +17,6 @@ public:
 };
 
 } // namespace Platform
+
+// Record fields are read and copied through FieldList, which needs Fields complete.
+#include "platform/reflect/RecordFields.h"
