@@ -35,3 +35,5 @@ private:
 };
 
 } // namespace Platform
+
+#include "platform/reflect/RecordFields.h"

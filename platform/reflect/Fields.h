@@ -19,4 +19,4 @@ public:
 } // namespace Platform
 
 // Record fields are read and copied through FieldList, which needs Fields complete.
-#include "platform/reflect/RecordFields.h"
+#include "platform/reflect/FieldList.h"
