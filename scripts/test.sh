@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the test configuration (warnings as errors, address and
+# undefined-behaviour sanitizers) and runs every test with CTest.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${PATCHWORK_TEST_BUILD:-$ROOT/build/test}"
+
+bash "$ROOT/scripts/setup.sh"
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DPATCHWORK_WERROR=ON -DPATCHWORK_SANITIZE=ON -DPATCHWORK_BENCH=ON >/dev/null
+cmake --build "$BUILD" -j "$(nproc)"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Tests keep their preferences and data in a scratch home, never the user's.
+SCRATCH="$(mktemp -d)"
+trap 'rm -rf "$SCRATCH"' EXIT
+export XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data"
+
+cd "$BUILD"
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  # Rendering tests need a real GL context; give them a virtual display.
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+else
+  ctest --output-on-failure -j "$(nproc)"
+fi
