@@ -39,9 +39,13 @@ void AssetLibrary::AddRoot(const std::filesystem::path& root) {
     S().roots.push_back(root);
 }
 
-void AssetLibrary::ClearRoots() { S().roots.clear(); }
+void AssetLibrary::ClearRoots() {
+    S().roots.clear();
+}
 
-const std::vector<std::filesystem::path>& AssetLibrary::Roots() { return S().roots; }
+const std::vector<std::filesystem::path>& AssetLibrary::Roots() {
+    return S().roots;
+}
 
 std::filesystem::path AssetLibrary::Resolve(const std::string& relativePath) {
     if (!IsSafeRelative(relativePath)) {
@@ -57,9 +61,13 @@ std::filesystem::path AssetLibrary::Resolve(const std::string& relativePath) {
     return {};
 }
 
-void AssetLibrary::RegisterLoader(std::type_index type, Loader loader) { S().loaders[type] = std::move(loader); }
+void AssetLibrary::RegisterLoader(std::type_index type, Loader loader) {
+    S().loaders[type] = std::move(loader);
+}
 
-bool AssetLibrary::HasLoader(std::type_index type) { return S().loaders.count(type) != 0; }
+bool AssetLibrary::HasLoader(std::type_index type) {
+    return S().loaders.count(type) != 0;
+}
 
 std::shared_ptr<Asset> AssetLibrary::Load(std::type_index type, const std::string& relativePath) {
     auto key = std::make_pair(type, relativePath);
@@ -94,6 +102,8 @@ void AssetLibrary::Put(std::type_index type, const std::string& relativePath, st
     S().cache[std::make_pair(type, relativePath)] = std::move(asset);
 }
 
-void AssetLibrary::ClearCache() { S().cache.clear(); }
+void AssetLibrary::ClearCache() {
+    S().cache.clear();
+}
 
 } // namespace Platform

@@ -27,7 +27,8 @@ public:
     // The full path of a relative content path, or empty when no root has it.
     static std::filesystem::path Resolve(const std::string& relativePath);
 
-    template <class T> static void RegisterLoader(std::function<std::shared_ptr<T>(const std::filesystem::path&)> load) {
+    template <class T>
+    static void RegisterLoader(std::function<std::shared_ptr<T>(const std::filesystem::path&)> load) {
         RegisterLoader(typeid(T), [load](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
             return load(file);
         });

@@ -1,0 +1,16 @@
+#include "platform/content/ContentReport.h"
+
+#include "platform/core/Log.h"
+
+namespace Platform {
+
+std::string ContentError::Text() const {
+    return file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + reason;
+}
+
+void ContentReport::Error(const std::string& jsonPath, const std::string& reason) {
+    _errors.push_back({_file, jsonPath, reason});
+    Log::Error(_errors.back().Text());
+}
+
+} // namespace Platform

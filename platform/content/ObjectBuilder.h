@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Platform {
+
+class LoadContext;
+class Scene;
+class SceneObject;
+class Transform;
+class Component;
+
+// Builds scene objects from their JSON description:
+//   { "name": "Heart", "layer": "Pickup", "active": true,
+//     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "transform": { "type": "RectTransform", ...fields },
+//     "components": [ { "type": "SphereCollider", "enabled": true, ...fields } ],
+//     "children": [ ... ] }
+// or an instance of a prefab: { "prefab": "prefabs/enemy.prefab.json", "name": ..., "position": ... }.
+// Problems are reported through the context and skipped; what is valid still loads.
+class ObjectBuilder {
+public:
+    // Top-level objects (no parent) go into `topScene`, or the active scene when null.
+    explicit ObjectBuilder(LoadContext& context, Scene* topScene = nullptr)
+        : _context(context), _topScene(topScene) {}
+
+    // The object is created under `parent`; returns null when the description is unusable.
+    SceneObject* Build(const nlohmann::json& description, Transform* parent);
+
+    // Maps a layer name of the content to its number; the program installs the game's table.
+    using LayerResolver = std::function<int(const std::string&)>;
+    static void SetLayerResolver(LayerResolver resolver);
+
+private:
+    SceneObject* BuildPrefabInstance(const nlohmann::json& d, Transform* parent);
+    SceneObject* CreateObject(const nlohmann::json& d, Transform* parent);
+    void ReadCommon(SceneObject& o, const nlohmann::json& d);
+    void ReadPose(SceneObject& o, const nlohmann::json& d);
+    void ReadComponent(SceneObject& o, const nlohmann::json& d);
+    void ReadFields(Component& c, const nlohmann::json& d, const std::string& typeName);
+
+    LoadContext& _context;
+    Scene* _topScene;
+};
+
+} // namespace Platform

@@ -1,0 +1,89 @@
+#include "platform/content/PrefabLibrary.h"
+
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/LoadContext.h"
+#include "platform/content/ObjectBuilder.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace Platform {
+
+namespace {
+struct State {
+    std::map<std::string, Ref<SceneObject>> cache;
+    std::set<std::string> loading;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+SceneObject* Build(const std::string& name, const std::string& text) {
+    ContentReport report(name);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        report.Error("", std::string("malformed JSON: ") + e.what());
+        return nullptr;
+    }
+    LoadContext context(report);
+    ObjectBuilder builder(context, &SceneHost::Get().TemplateScene());
+    SceneObject* root = builder.Build(doc, nullptr);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    // Cached before references resolve, so a prefab may name itself.
+    S().cache[name] = Ref<SceneObject>(root);
+    context.SetRoots({root}, false);
+    context.ResolveReferences();
+    return root;
+}
+} // namespace
+
+SceneObject* PrefabLibrary::Load(const std::string& relativePath) {
+    auto& s = S();
+    if (auto it = s.cache.find(relativePath); it != s.cache.end() && it->second) {
+        return it->second.Get();
+    }
+    if (s.loading.count(relativePath) != 0) {
+        ContentReport(relativePath).Error("", "the prefab contains an instance of itself");
+        return nullptr;
+    }
+    std::filesystem::path file = AssetLibrary::Resolve(relativePath);
+    if (file.empty()) {
+        ContentReport(relativePath).Error("", "file not found in the content folders");
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    s.loading.insert(relativePath);
+    SceneObject* root = Build(relativePath, text.str());
+    s.loading.erase(relativePath);
+    return root;
+}
+
+SceneObject* PrefabLibrary::LoadFromText(const std::string& name, const std::string& text) {
+    S().loading.insert(name);
+    SceneObject* root = Build(name, text);
+    S().loading.erase(name);
+    return root;
+}
+
+void PrefabLibrary::Clear() {
+    for (auto& [path, ref] : S().cache) {
+        if (ref) {
+            SceneObject::DestroyImmediate(ref.Get());
+        }
+    }
+    S().cache.clear();
+}
+
+} // namespace Platform
