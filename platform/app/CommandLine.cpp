@@ -1,0 +1,175 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace Platform {
+
+namespace {
+bool ParseDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseInt(const std::string& text, long long& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+} // namespace
+
+CommandLine::Result CommandLine::Parse(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return Parse(args);
+}
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
+    Result r;
+    LaunchOptions& o = r.options;
+    using Setter = std::function<std::string(const std::string&)>; // returns an error or ""
+    const std::map<std::string, bool> switches{{"--headless", true}, {"--autopilot", true}, {"--fullscreen", true},
+                                               {"--help", true},     {"-h", true},          {"--version", true}};
+    const std::map<std::string, Setter> valued{
+        {"--seconds",
+         [&](const std::string& v) {
+             double d;
+             if (!ParseDouble(v, d) || d <= 0) {
+                 return std::string("--seconds needs a positive number of seconds, not '") + v + "'";
+             }
+             o.seconds = d;
+             return std::string();
+         }},
+        {"--frames",
+         [&](const std::string& v) {
+             long long n;
+             if (!ParseInt(v, n) || n <= 0 || n > 100000000) {
+                 return std::string("--frames needs a positive whole number, not '") + v + "'";
+             }
+             o.frames = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             if (!ParseUnsigned(v, o.seed)) {
+                 return std::string("--seed needs a whole number from 0 up, not '") + v + "'";
+             }
+             o.seedGiven = true;
+             return std::string();
+         }},
+        {"--speed",
+         [&](const std::string& v) {
+             double d;
+             if (!ParseDouble(v, d) || d <= 0 || d > 100) {
+                 return std::string("--speed needs a number above 0 and at most 100, not '") + v + "'";
+             }
+             o.speed = d;
+             return std::string();
+         }},
+        {"--window",
+         [&](const std::string& v) {
+             auto x = v.find('x');
+             long long w, h;
+             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+                 h < 64 || w > 16384 || h > 16384) {
+                 return std::string("--window needs WIDTHxHEIGHT in pixels (64 to 16384), not '") + v + "'";
+             }
+             o.windowWidth = static_cast<int>(w);
+             o.windowHeight = static_cast<int>(h);
+             return std::string();
+         }},
+        {"--scene",
+         [&](const std::string& v) {
+             if (v.empty() || v.find('/') != std::string::npos || v.find("..") != std::string::npos) {
+                 return std::string("--scene needs a scene name, not '") + v + "'";
+             }
+             o.scene = v;
+             return std::string();
+         }},
+        {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
+        {"--events", [&](const std::string& v) { o.eventsFile = v; return std::string(); }},
+        {"--screenshot", [&](const std::string& v) { o.screenshotFile = v; return std::string(); }},
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (auto eq = flag.find('='); eq != std::string::npos && flag.rfind("--", 0) == 0) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            hasInlineValue = true;
+        }
+        if (switches.count(flag) != 0) {
+            if (hasInlineValue) {
+                r.error = flag + " takes no value";
+                return r;
+            }
+            if (flag == "--headless") {
+                o.headless = true;
+            } else if (flag == "--autopilot") {
+                o.autopilot = true;
+            } else if (flag == "--fullscreen") {
+                o.fullscreen = true;
+            } else if (flag == "--version") {
+                o.showVersion = true;
+            } else {
+                o.showHelp = true;
+            }
+            continue;
+        }
+        auto setter = valued.find(flag);
+        if (setter == valued.end()) {
+            r.error = "unknown option '" + args[i] + "'";
+            return r;
+        }
+        if (!hasInlineValue) {
+            if (i + 1 >= args.size()) {
+                r.error = flag + " needs a value";
+                return r;
+            }
+            value = args[++i];
+        }
+        r.error = setter->second(value);
+        if (!r.error.empty()) {
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string CommandLine::Usage(const std::string& program) {
+    return "Usage: " + program + " [options]\n"
+           "\n"
+           "Runs the game in a window, or headless with --headless (also when no display is available).\n"
+           "\n"
+           "  --headless          run without window or audio device, on a fixed 1/60 s step\n"
+           "  --seconds N         stop after N seconds of game time\n"
+           "  --frames N          stop after N frames (with --screenshot: the frame that is saved)\n"
+           "  --seed S            seed of the game's randomness (default 1), so a run can be repeated\n"
+           "  --scene NAME        first scene to load (default Boot)\n"
+           "  --autopilot         a bot steers the hero and picks upgrades\n"
+           "  --speed X           headless: game time per frame is X times the step (default 1)\n"
+           "  --report FILE       write a JSON summary of the run\n"
+           "  --events FILE       write the run's game events as JSON lines\n"
+           "  --screenshot FILE   write the last rendered frame as PNG\n"
+           "  --window WxH        window size in pixels (default 540x960)\n"
+           "  --fullscreen        start in full screen\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n";
+}
+
+} // namespace Platform
