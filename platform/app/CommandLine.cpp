@@ -41,8 +41,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     Result r;
     LaunchOptions& o = r.options;
     using Setter = std::function<std::string(const std::string&)>; // returns an error or ""
-    const std::map<std::string, bool> switches{{"--headless", true}, {"--autopilot", true}, {"--fullscreen", true},
-                                               {"--help", true},     {"-h", true},          {"--version", true}};
+    const std::map<std::string, bool> switches{{"--headless", true},   {"--autopilot", true},
+                                               {"--fullscreen", true}, {"--help", true},
+                                               {"-h", true},           {"--version", true}};
     const std::map<std::string, Setter> valued{
         {"--seconds",
          [&](const std::string& v) {
@@ -83,8 +84,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              auto x = v.find('x');
              long long w, h;
-             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
-                 h < 64 || w > 16384 || h > 16384) {
+             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+                 w < 64 || h < 64 || w > 16384 || h > 16384) {
                  return std::string("--window needs WIDTHxHEIGHT in pixels (64 to 16384), not '") + v + "'";
              }
              o.windowWidth = static_cast<int>(w);
@@ -99,9 +100,21 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
              o.scene = v;
              return std::string();
          }},
-        {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
-        {"--events", [&](const std::string& v) { o.eventsFile = v; return std::string(); }},
-        {"--screenshot", [&](const std::string& v) { o.screenshotFile = v; return std::string(); }},
+        {"--report",
+         [&](const std::string& v) {
+             o.reportFile = v;
+             return std::string();
+         }},
+        {"--events",
+         [&](const std::string& v) {
+             o.eventsFile = v;
+             return std::string();
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshotFile = v;
+             return std::string();
+         }},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -152,7 +165,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 std::string CommandLine::Usage(const std::string& program) {
-    return "Usage: " + program + " [options]\n"
+    return "Usage: " + program +
+           " [options]\n"
            "\n"
            "Runs the game in a window, or headless with --headless (also when no display is available).\n"
            "\n"

@@ -28,7 +28,9 @@ void EventJournal::Close() {
     }
 }
 
-bool EventJournal::IsOpen() { return Stream().is_open(); }
+bool EventJournal::IsOpen() {
+    return Stream().is_open();
+}
 
 void EventJournal::Write(const std::string& type, nlohmann::json fields) {
     if (!Stream().is_open()) {

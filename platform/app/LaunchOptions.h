@@ -11,15 +11,15 @@ struct LaunchOptions {
     bool headless = false;
     bool autopilot = false;
     bool fullscreen = false;
-    std::optional<double> seconds;  // stop after this much game time
-    std::optional<int> frames;      // stop after this many frames
+    std::optional<double> seconds; // stop after this much game time
+    std::optional<int> frames;     // stop after this many frames
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string scene = "Boot";
     std::string reportFile;
     std::string eventsFile;
     std::string screenshotFile;
-    double speed = 1.0;             // time scale multiplier of the fixed step, headless
+    double speed = 1.0; // time scale multiplier of the fixed step, headless
     int windowWidth = 540;
     int windowHeight = 960;
     bool showHelp = false;

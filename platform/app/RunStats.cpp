@@ -17,14 +17,17 @@ RunStats::RunStats() {
     });
 }
 
-RunStats::~RunStats() { Log::RemoveSink(_sink); }
+RunStats::~RunStats() {
+    Log::RemoveSink(_sink);
+}
 
 std::string RunStats::SummaryLine(const std::string& scene, uint64_t seed, double realSeconds) const {
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "patchwork: scene '%s', %ld frames, %.2f s game time, %.2f s real, seed %llu, %d errors, %d warnings",
-                  scene.c_str(), Time::FrameCount(), Time::TimeSinceStart(), realSeconds,
-                  static_cast<unsigned long long>(seed), _errors, _warnings);
+    std::snprintf(
+        line, sizeof line,
+        "patchwork: scene '%s', %ld frames, %.2f s game time, %.2f s real, seed %llu, %d errors, %d warnings",
+        scene.c_str(), Time::FrameCount(), Time::TimeSinceStart(), realSeconds,
+        static_cast<unsigned long long>(seed), _errors, _warnings);
     return line;
 }
 

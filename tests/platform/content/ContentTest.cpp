@@ -1,6 +1,7 @@
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/ContentTypes.h"
 #include "platform/content/JsonSceneSource.h"
+#include "platform/content/ObjectDump.h"
 #include "platform/content/PrefabLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
@@ -302,4 +303,19 @@ TEST_F(ContentTest, AnAsynchronousLoadWaitsForItsActivationPermission) {
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
     EXPECT_NE(SceneObject::Find("InNext"), nullptr);
     EXPECT_EQ(_host.ActiveSceneName(), "Next");
+}
+
+TEST_F(ContentTest, ADumpShowsEveryAuthoredField) {
+    Write("prefabs/grunt.prefab.json", GoodPrefab);
+    SceneObject* prefab = PrefabLibrary::Load("prefabs/grunt.prefab.json");
+    ASSERT_NE(prefab, nullptr);
+    nlohmann::json dump = ObjectDump::ToJson(*prefab);
+    EXPECT_EQ(dump["name"], "Grunt");
+    const auto& enemy = dump["components"][1];
+    EXPECT_EQ(enemy["type"], "Enemy");
+    EXPECT_EQ(enemy["_health"], 40);
+    EXPECT_EQ(enemy["_center"], "Center");
+    EXPECT_EQ(enemy["_rewards"][0]["Description"], "Gold");
+    EXPECT_EQ(enemy["_onDie"][0]["method"], "Hit");
+    EXPECT_EQ(dump["children"][0]["children"][0]["active"], false);
 }
