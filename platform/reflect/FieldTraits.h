@@ -1,5 +1,9 @@
 #pragma once
 
+// Usable on its own: the operations table comes first, the field visitor and
+// record support at the end.
+#include "platform/reflect/FieldOps.h"
+
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Color.h"
@@ -302,3 +306,4 @@ template <class T> const FieldOps& FieldOpsFor() {
 
 } // namespace Platform
 
+#include "platform/reflect/Fields.h"
