@@ -1,0 +1,90 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace Platform {
+
+namespace {
+// Longest clip the mixer's fixed-point position can address.
+constexpr size_t MaxFrames = std::numeric_limits<uint32_t>::max() - 1;
+
+struct WavBuffer {
+    Uint8* data = nullptr;
+    ~WavBuffer() { SDL_FreeWAV(data); }
+};
+
+std::runtime_error BadFile(const std::filesystem::path& file, const std::string& why) {
+    return std::runtime_error("'" + file.string() + "' is not a usable sound: " + why);
+}
+} // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+    : _name(std::move(name)), _sampleRate(sampleRate), _channels(channels), _samples(std::move(samples)) {
+    if (sampleRate <= 0) {
+        throw std::invalid_argument("audio clip '" + _name + "': the sample rate must be positive");
+    }
+    if (channels != 1 && channels != 2) {
+        throw std::invalid_argument("audio clip '" + _name + "': only mono and stereo clips are supported");
+    }
+    if (_samples.size() % static_cast<size_t>(channels) != 0) {
+        throw std::invalid_argument("audio clip '" + _name + "': the samples do not fill whole frames");
+    }
+    if (Frames() > MaxFrames) {
+        throw std::invalid_argument("audio clip '" + _name + "' is too long");
+    }
+    // One bad value would poison the whole mix; silence it instead.
+    for (float& s : _samples) {
+        if (!std::isfinite(s)) {
+            s = 0;
+        }
+    }
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, int channels,
+                                             std::vector<float> samples) {
+    return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
+    SDL_AudioSpec spec{};
+    WavBuffer wav;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(file.string().c_str(), &spec, &wav.data, &length) == nullptr) {
+        throw BadFile(file, SDL_GetError());
+    }
+    // Keep the rate (the mixer resamples anyway); fold anything wider than stereo.
+    int channels = spec.channels == 1 ? 1 : 2;
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                  static_cast<Uint8>(channels), spec.freq);
+    if (built < 0) {
+        throw BadFile(file, std::string("its sample format cannot be converted: ") + SDL_GetError());
+    }
+    std::vector<Uint8> bytes(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(bytes.data(), wav.data, length);
+    size_t convertedBytes = length;
+    if (built == 1) {
+        cvt.buf = bytes.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            throw BadFile(file, std::string("conversion failed: ") + SDL_GetError());
+        }
+        convertedBytes = static_cast<size_t>(cvt.len_cvt);
+    }
+    size_t count = convertedBytes / sizeof(float);
+    count -= count % static_cast<size_t>(channels);
+    if (count == 0) {
+        throw BadFile(file, "it contains no samples");
+    }
+    std::vector<float> samples(count);
+    std::memcpy(samples.data(), bytes.data(), count * sizeof(float));
+    return Create(file.stem().string(), spec.freq, channels, std::move(samples));
+}
+
+} // namespace Platform
