@@ -88,7 +88,8 @@ void SceneObject::RefreshActive() {
     _activeInHierarchy = now;
     SceneHost& host = SceneHost::Get();
     ObjectHandle self = Handle();
-    for (size_t i = 0; i < _components.size(); ++i) {
+    size_t i = 0;
+    while (i < _components.size()) {
         Component* c = _components[i].get();
         if (now) {
             host.Activate(c);
@@ -100,6 +101,9 @@ void SceneObject::RefreshActive() {
         if (!Object::IsAlive(self) || _activeInHierarchy != now) {
             return;
         }
+        // A hook that removed components shifted the list under us: go over it again
+        // rather than skip one (activating twice does nothing).
+        i = i < _components.size() && _components[i].get() == c ? i + 1 : 0;
     }
     std::vector<ObjectHandle> children;
     children.reserve(_transform->_children.size());
