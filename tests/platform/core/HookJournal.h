@@ -93,8 +93,8 @@ public:
     Probe* MakeTemplate(const std::string& name, Platform::Transform* parent = nullptr) {
         Platform::SceneObject* o =
             parent ? Platform::SceneObject::Create(name, parent)
-                   : Platform::SceneObject::CreateWithTransform(name, nullptr, std::make_unique<Platform::Transform>(),
-                                                                &host.TemplateScene());
+                   : Platform::SceneObject::CreateWithTransform(
+                         name, nullptr, std::make_unique<Platform::Transform>(), &host.TemplateScene());
         return o->AddComponent<Probe>();
     }
 

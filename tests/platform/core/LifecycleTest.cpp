@@ -16,10 +16,16 @@ struct Scenario {
     std::vector<std::string> expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const Scenario& s) { return os << s.name; }
+std::ostream& operator<<(std::ostream& os, const Scenario& s) {
+    return os << s.name;
+}
 
-SceneObject* ObjectOf(Probe* p) { return p->GetSceneObject(); }
-Transform* TransformOf(Probe* p) { return p->GetTransform(); }
+SceneObject* ObjectOf(Probe* p) {
+    return p->GetSceneObject();
+}
+Transform* TransformOf(Probe* p) {
+    return p->GetTransform();
+}
 
 const Scenario kScenarios[] = {
     {"ActiveObjectWakesInsideAddComponentAndStartsNextFrame",
@@ -220,8 +226,8 @@ const Scenario kScenarios[] = {
          o->SetActive(true);
          f.Frame();
      },
-     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnDestroy", "C.Awake", "C.OnEnable", "A.Start", "C.Start", "A.Update",
-      "C.Update", "A.LateUpdate", "C.LateUpdate", "|"}},
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnDestroy", "C.Awake", "C.OnEnable", "A.Start", "C.Start",
+      "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate", "|"}},
 
     {"CloneDuringUpdateWakesTheWholeCloneInsideTheCall",
      [](HostFixture& f) {
@@ -237,9 +243,9 @@ const Scenario kScenarios[] = {
          f.Frame();
          f.Frame();
      },
-     {"A.Start", "A.Update", "T.Awake", "T.OnEnable", "Child.Awake", "Child.OnEnable", "returned", "A.LateUpdate",
-      "|", "T.Start", "Child.Start", "A.Update", "T.Update", "Child.Update", "A.LateUpdate", "T.LateUpdate",
-      "Child.LateUpdate", "|"}},
+     {"A.Start", "A.Update", "T.Awake", "T.OnEnable", "Child.Awake", "Child.OnEnable", "returned",
+      "A.LateUpdate", "|", "T.Start", "Child.Start", "A.Update", "T.Update", "Child.Update", "A.LateUpdate",
+      "T.LateUpdate", "Child.LateUpdate", "|"}},
 
     {"DestroyDuringOnDestroyIsDrainedTheSameFrame",
      [](HostFixture& f) {
@@ -248,7 +254,9 @@ const Scenario kScenarios[] = {
          f.Frame();
          f.journal.Take();
          Ref<Probe> other(b);
-         a->onDestroy = [other](Probe&) { SceneObject::Destroy(other.Get() ? other->GetSceneObject() : nullptr); };
+         a->onDestroy = [other](Probe&) {
+             SceneObject::Destroy(other.Get() ? other->GetSceneObject() : nullptr);
+         };
          SceneObject::Destroy(ObjectOf(a));
          f.Frame();
      },
