@@ -17,7 +17,9 @@ void Routine::await_suspend(std::coroutine_handle<> awaiting) {
     RoutineScheduler::PushNested(Release());
 }
 
-void Wait::Awaiter::await_suspend(std::coroutine_handle<>) noexcept { RoutineScheduler::SetWait(std::move(condition)); }
+void Wait::Awaiter::await_suspend(std::coroutine_handle<>) noexcept {
+    RoutineScheduler::SetWait(std::move(condition));
+}
 
 Wait::Awaiter Wait::Seconds(double seconds) {
     auto* s = RoutineScheduler::Current();
@@ -29,7 +31,9 @@ Wait::Awaiter Wait::SecondsRealtime(double seconds) {
     return Awaiter{{WaitCondition::Kind::UnscaledUntil, (s ? s->UnscaledTime() : 0) + seconds, {}}};
 }
 
-Wait::Awaiter Wait::Frame() { return Awaiter{{WaitCondition::Kind::Frame, 0, {}}}; }
+Wait::Awaiter Wait::Frame() {
+    return Awaiter{{WaitCondition::Kind::Frame, 0, {}}};
+}
 
 Wait::Awaiter Wait::Until(std::function<bool()> predicate) {
     return Awaiter{{WaitCondition::Kind::Predicate, 0, std::move(predicate)}};
@@ -39,7 +43,9 @@ Wait::Awaiter Wait::While(std::function<bool()> predicate) {
     return Until([p = std::move(predicate)] { return !p(); });
 }
 
-RoutineScheduler::RoutineScheduler() { _entries.emplace_back(); }
+RoutineScheduler::RoutineScheduler() {
+    _entries.emplace_back();
+}
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
@@ -92,22 +98,22 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) {
         return;
     }
-    if (handle.index == _stepping) {
-        _entries[handle.index].stopRequested = true; // destroyed once its step returns
+    StopEntry(handle.index);
+}
+
+void RoutineScheduler::StopEntry(uint32_t index) {
+    if (_entries[index].stepping) {
+        _entries[index].stopRequested = true; // destroyed once its step returns
         return;
     }
-    Release(handle.index);
+    Release(index);
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
     for (uint32_t i = 1; i < _entries.size(); ++i) {
         Entry& e = _entries[i];
         if (e.alive && e.owner == owner) {
-            if (i == _stepping) {
-                e.stopRequested = true;
-            } else {
-                Release(i);
-            }
+            StopEntry(i);
         }
     }
 }
@@ -115,11 +121,7 @@ void RoutineScheduler::StopAll(const void* owner) {
 void RoutineScheduler::StopEverything() {
     for (uint32_t i = 1; i < _entries.size(); ++i) {
         if (_entries[i].alive) {
-            if (i == _stepping) {
-                _entries[i].stopRequested = true;
-            } else {
-                Release(i);
-            }
+            StopEntry(i);
         }
     }
 }
@@ -218,6 +220,7 @@ void RoutineScheduler::ReportError(std::coroutine_handle<> h) {
 void RoutineScheduler::Step(uint32_t index) {
     uint32_t previous = _stepping;
     _stepping = index;
+    _entries[index].stepping = true;
     for (;;) {
         size_t depth = _entries[index].stack.size();
         std::coroutine_handle<> current = _entries[index].stack.back();
@@ -244,6 +247,7 @@ void RoutineScheduler::Step(uint32_t index) {
     }
     _stepping = previous;
     Entry& e = _entries[index];
+    e.stepping = false;
     if (e.stopRequested || e.stack.empty()) {
         e.stopRequested = false;
         Release(index);

@@ -64,6 +64,9 @@ private:
         uint32_t generation = 1;
         bool alive = false;
         bool stopRequested = false;
+        // On the call stack right now: a routine stepped from inside another's step
+        // may stop the outer one, whose frame must live until its own step returns.
+        bool stepping = false;
     };
 
     uint32_t Allocate();
@@ -72,12 +75,13 @@ private:
     void Release(uint32_t index);
     void Compact();
     void ReportError(std::coroutine_handle<> h);
+    void StopEntry(uint32_t index);
 
-    std::vector<Entry> _entries;    // slot 0 unused
+    std::vector<Entry> _entries; // slot 0 unused
     std::vector<uint32_t> _free;
-    std::vector<uint32_t> _order;   // running routines in start order (may hold released slots)
+    std::vector<uint32_t> _order; // running routines in start order (may hold released slots)
     size_t _running = 0;
-    uint32_t _stepping = 0;         // entry being stepped, 0 when none
+    uint32_t _stepping = 0; // entry being stepped, 0 when none
     double _scaledTime = 0;
     double _unscaledTime = 0;
     long _frame = 0;
