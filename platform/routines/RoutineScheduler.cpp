@@ -80,8 +80,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     e.owner = owner;
     e.stack.push_back(routine.Release());
     ++_running;
-    _order.push_back(index);
     RoutineHandle handle{index, e.generation};
+    _order.push_back(handle);
     Step(index);
     return IsRunning(handle) ? handle : RoutineHandle{};
 }
@@ -174,33 +174,23 @@ bool RoutineScheduler::Ready(const Entry& e) const {
 void RoutineScheduler::Tick() {
     size_t count = _order.size(); // routines started during the tick wait for the next one
     for (size_t i = 0; i < count; ++i) {
-        uint32_t index = _order[i];
-        Entry& e = _entries[index];
-        if (!e.alive || e.stopRequested) {
+        RoutineHandle place = _order[i];
+        Entry& e = _entries[place.index];
+        if (!e.alive || e.stopRequested || e.generation != place.generation) {
             continue;
         }
         if (Ready(e)) {
-            Step(index);
+            Step(place.index);
         }
     }
     Compact();
 }
 
 void RoutineScheduler::Compact() {
-    // Drop released slots and duplicates left by slot reuse; keep start order.
     if (_order.size() <= _running * 2 + 16) {
         return;
     }
-    std::vector<uint32_t> order;
-    order.reserve(_running);
-    std::vector<bool> seen(_entries.size(), false);
-    for (uint32_t index : _order) {
-        if (_entries[index].alive && !seen[index]) {
-            seen[index] = true;
-            order.push_back(index);
-        }
-    }
-    _order = std::move(order);
+    std::erase_if(_order, [this](RoutineHandle place) { return !IsRunning(place); });
 }
 
 void RoutineScheduler::ReportError(std::coroutine_handle<> h) {

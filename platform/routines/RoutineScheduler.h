@@ -79,7 +79,9 @@ private:
 
     std::vector<Entry> _entries; // slot 0 unused
     std::vector<uint32_t> _free;
-    std::vector<uint32_t> _order; // running routines in start order (may hold released slots)
+    // Running routines in start order. A slot is reused by later routines, so each
+    // place names the generation it was taken for; places of ended routines are stale.
+    std::vector<RoutineHandle> _order;
     size_t _running = 0;
     uint32_t _stepping = 0; // entry being stepped, 0 when none
     double _scaledTime = 0;
