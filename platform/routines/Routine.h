@@ -21,7 +21,9 @@ public:
         std::coroutine_handle<> continuation; // the routine awaiting this one, if any
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -47,10 +49,11 @@ public:
     // Hands the frame over to the scheduler, which then owns it.
     Handle Release() { return std::exchange(_handle, {}); }
 
-    // Awaiting a routine runs it as a nested step of the awaiting routine.
+    // Awaiting a routine runs it as a nested step of the awaiting routine. An error
+    // that ends the awaited routine is rethrown at the awaiting co_await.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
     void await_suspend(std::coroutine_handle<> awaiting);
-    void await_resume() const noexcept {}
+    void await_resume() const;
 
 private:
     void Reset() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Platform {
 
@@ -9,6 +10,16 @@ namespace {
 // Tolerance for summed frame steps, so 60 steps of 1/60 s satisfy a one-second wait.
 constexpr double TimeEpsilon = 1e-7;
 } // namespace
+
+void Routine::await_resume() const {
+    RoutineScheduler::RethrowNestedError();
+}
+
+void RoutineScheduler::RethrowNestedError() {
+    if (_current != nullptr && _current->_nestedError) {
+        std::rethrow_exception(std::exchange(_current->_nestedError, nullptr));
+    }
+}
 
 void Routine::await_suspend(std::coroutine_handle<> awaiting) {
     (void)awaiting;
@@ -193,13 +204,12 @@ void RoutineScheduler::Compact() {
     std::erase_if(_order, [this](RoutineHandle place) { return !IsRunning(place); });
 }
 
-void RoutineScheduler::ReportError(std::coroutine_handle<> h) {
-    auto typed = Routine::Handle::from_address(h.address());
-    if (!typed.promise().error || !_onError) {
+void RoutineScheduler::ReportError(const std::exception_ptr& error) {
+    if (!error || !_onError) {
         return;
     }
     try {
-        std::rethrow_exception(typed.promise().error);
+        std::rethrow_exception(error);
     } catch (const std::exception& ex) {
         _onError(std::string("A routine stopped with an error: ") + ex.what());
     } catch (...) {
@@ -227,13 +237,20 @@ void RoutineScheduler::Step(uint32_t index) {
             after.waitFrame = _frame;
             break;
         }
-        ReportError(top);
+        std::exception_ptr error = Routine::Handle::from_address(top.address()).promise().error;
         after.stack.pop_back();
-        top.destroy();
-        if (after.stack.empty()) {
+        top.destroy(); // may run destructors that start routines and move _entries
+        Entry& rest = _entries[index];
+        if (rest.stack.empty()) {
+            ReportError(error);
             break;
         }
-        // The outer routine continues after its co_await in this same step.
+        if (rest.stopRequested) {
+            break;
+        }
+        // The outer routine continues after its co_await in this same step; a failure
+        // of the inner one is rethrown there, so it never goes on as if all went well.
+        _nestedError = error;
     }
     _stepping = previous;
     Entry& e = _entries[index];

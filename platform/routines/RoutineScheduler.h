@@ -5,6 +5,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     // Used by the awaitables of the routine being stepped.
     static void SetWait(WaitCondition condition);
     static void PushNested(std::coroutine_handle<> child);
+    // Called as the awaiting routine resumes: throws what ended the routine it awaited.
+    static void RethrowNestedError();
 
 private:
     struct Entry {
@@ -74,7 +77,7 @@ private:
     bool Ready(const Entry& e) const;
     void Release(uint32_t index);
     void Compact();
-    void ReportError(std::coroutine_handle<> h);
+    void ReportError(const std::exception_ptr& error);
     void StopEntry(uint32_t index);
 
     std::vector<Entry> _entries; // slot 0 unused
@@ -88,6 +91,7 @@ private:
     double _unscaledTime = 0;
     long _frame = 0;
     ErrorHandler _onError;
+    std::exception_ptr _nestedError; // handed from a failed nested routine to its awaiter
 
     static inline RoutineScheduler* _current = nullptr;
 };
