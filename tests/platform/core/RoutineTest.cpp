@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, WaitTest,
     ::testing::Values(WaitCase{"HalfSecondAt60Fps", WaitKind::Seconds, 0.5, 1, 1.0 / 60, 30},
                       WaitCase{"HalfSecondAtDoubleSpeed", WaitKind::Seconds, 0.5, 2, 1.0 / 60, 15},
-                      WaitCase{"ScaledWaitStandsStillAtTimeScaleZero", WaitKind::Seconds, 0.5, 0, 1.0 / 60, -1},
+                      WaitCase{"ScaledWaitStandsStillAtTimeScaleZero", WaitKind::Seconds, 0.5, 0, 1.0 / 60,
+                               -1},
                       WaitCase{"RealtimeWaitRunsAtTimeScaleZero", WaitKind::Realtime, 0.5, 0, 1.0 / 60, 30},
                       WaitCase{"RealtimeWaitIgnoresDoubleSpeed", WaitKind::Realtime, 0.5, 2, 1.0 / 60, 30},
                       WaitCase{"ZeroSecondsStillWaitsOneFrame", WaitKind::Seconds, 0, 1, 1.0 / 60, 1},
@@ -205,8 +206,28 @@ TEST_F(RoutineTest, AFailingStepEndsTheRoutineWithAnError) {
     Frames(2);
     EXPECT_FALSE(host.Routines().IsRunning(h));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "A routine stopped with an error: broken step"));
-    EXPECT_EQ(log, Lines{"inner"}) << "the awaiting routine must not carry on as if the inner one had succeeded";
+    EXPECT_EQ(log, Lines{"inner"})
+        << "the awaiting routine must not carry on as if the inner one had succeeded";
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+Routine RecoversFromFailing(Lines* log) {
+    try {
+        co_await Failing(log);
+    } catch (const std::exception& ex) {
+        log->push_back(std::string("caught ") + ex.what());
+    }
+    co_await Wait::Frame();
+    log->push_back("went on");
+}
+
+TEST_F(RoutineTest, TheAwaitingRoutineCanCatchTheInnerFailure) {
+    LogCapture capture;
+    Runner* r = MakeRunner();
+    r->StartRoutine(RecoversFromFailing(&log));
+    Frames(2);
+    EXPECT_EQ(log, (Lines{"inner", "caught broken step", "went on"}));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
 TEST_F(RoutineTest, StopOneAndStopAll) {
@@ -277,8 +298,8 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectWarnsAndRunsNothing) {
     RoutineHandle h = r->StartRoutine(Guarded(&log, "a"));
     EXPECT_FALSE(h);
     EXPECT_EQ(log, Lines{}) << "not even the first step runs";
-    EXPECT_TRUE(
-        capture.Contains(LogLevel::Warning, "Routine couldn't be started because the object 'Sleeper' is inactive."));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning,
+                                 "Routine couldn't be started because the object 'Sleeper' is inactive."));
 }
 
 // Touches its owner after every wait: if the scheduler resumed it after the owner was
@@ -374,7 +395,8 @@ TEST_F(RoutineTest, RoutineStartedDuringATickRunsItsFirstStepAtOnceAndWaitsForTh
     Frames(1);
     EXPECT_EQ(log, (Lines{"outer first step", "started inside0", "outer after start"}));
     Frames(1);
-    EXPECT_EQ(log, (Lines{"outer first step", "started inside0", "outer after start", "outer end", "started inside1"}));
+    EXPECT_EQ(log, (Lines{"outer first step", "started inside0", "outer after start", "outer end",
+                          "started inside1"}));
 }
 
 // The step of a routine that starts a second routine whose first step deactivates
