@@ -1,0 +1,134 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/reflect/Fields.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Platform {
+
+namespace {
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+} // namespace
+
+void Camera::Reflect(Fields& f) {
+    f("fieldOfView", _fieldOfView);
+    f("nearClipPlane", _near);
+    f("farClipPlane", _far);
+    f("clearFlags", _clearFlags);
+    f("backgroundColor", _backgroundColor);
+    f("depth", _depth);
+    f("cullingMask", _cullingMask);
+    f("targetTexture", _targetTexture);
+}
+
+Camera* Camera::Main() {
+    for (Camera* c : Registry()) {
+        if (!c->_targetTexture) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
+
+void Camera::OnEnable() { Registry().push_back(this); }
+
+void Camera::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void Camera::SetFieldOfView(float degrees) { _fieldOfView = std::clamp(degrees, 1.0f, 179.0f); }
+
+void Camera::SetClipPlanes(float nearPlane, float farPlane) {
+    _near = std::max(nearPlane, 1e-4f);
+    _far = std::max(farPlane, _near + 1e-3f);
+}
+
+float Camera::Aspect() const {
+    if (_aspect > 0) {
+        return _aspect;
+    }
+    return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
+
+void Camera::SetAspect(float aspect) {
+    if (std::isfinite(aspect) && aspect > 0) {
+        _aspect = aspect;
+    }
+}
+
+int Camera::PixelWidth() const { return _targetTexture ? _targetTexture->Width() : Screen::Width(); }
+int Camera::PixelHeight() const { return _targetTexture ? _targetTexture->Height() : Screen::Height(); }
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform* t = GetTransform();
+    glm::mat4 rotation = glm::mat4_cast(glm::conjugate(t->Rotation()));
+    glm::mat4 view = rotation * glm::translate(glm::mat4(1), -t->Position());
+    // The scene's forward is +z; GL's eye space looks down -z. Mirroring z here keeps
+    // +x on the right of the picture.
+    return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * view;
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    float nearPlane = std::max(_near, 1e-4f);
+    float farPlane = std::max(_far, nearPlane + 1e-3f);
+    return glm::perspective(glm::radians(std::clamp(_fieldOfView, 1.0f, 179.0f)), Aspect(), nearPlane, farPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1);
+    const Transform* t = GetTransform();
+    float depth = glm::dot(world - t->Position(), t->Forward());
+    float w = clip.w;
+    if (std::fabs(w) < 1e-7f) {
+        w = w < 0 ? -1e-7f : 1e-7f;
+    }
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, depth};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    glm::vec3 v = WorldToViewportPoint(world);
+    return {v.x * static_cast<float>(PixelWidth()), v.y * static_cast<float>(PixelHeight()), v.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    const Transform* t = GetTransform();
+    float halfHeight = std::tan(glm::radians(std::clamp(_fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    float x = (viewport.x * 2 - 1) * halfHeight * Aspect() * viewport.z;
+    float y = (viewport.y * 2 - 1) * halfHeight * viewport.z;
+    return t->Position() + t->Right() * x + t->Up() * y + t->Forward() * viewport.z;
+}
+
+CameraRay Camera::ViewportPointToRay(glm::vec2 viewport) const {
+    glm::vec3 onNear = ViewportToWorldPoint({viewport, _near});
+    glm::vec3 origin = GetTransform()->Position();
+    return {onNear, glm::normalize(onNear - origin)};
+}
+
+CameraRay Camera::ScreenPointToRay(glm::vec2 pixels) const {
+    return ViewportPointToRay(
+        {pixels.x / static_cast<float>(PixelWidth()), pixels.y / static_cast<float>(PixelHeight())});
+}
+
+void Camera::Render() {
+    Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr) {
+        Log::Warning("Camera.Render on '" + Name() + "': there is no renderer");
+        return;
+    }
+    renderer->RenderCamera(*this);
+}
+
+} // namespace Platform

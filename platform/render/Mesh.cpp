@@ -1,0 +1,103 @@
+#include "platform/render/Mesh.h"
+
+#include "platform/render/PrimitiveMeshes.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <map>
+
+namespace Platform {
+
+Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
+    : _name(std::move(name)) {
+    SetGeometry(std::move(vertices), std::move(indices));
+}
+
+void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
+                       std::vector<Submesh> submeshes) {
+    _vertices = std::move(vertices);
+    _indices = std::move(indices);
+    // Indices past the vertices would read outside the GPU buffer; drop such triangles.
+    std::vector<uint32_t> kept;
+    kept.reserve(_indices.size());
+    for (size_t i = 0; i + 2 < _indices.size(); i += 3) {
+        if (_indices[i] < _vertices.size() && _indices[i + 1] < _vertices.size() && _indices[i + 2] < _vertices.size()) {
+            kept.insert(kept.end(), {_indices[i], _indices[i + 1], _indices[i + 2]});
+        }
+    }
+    bool dropped = kept.size() != _indices.size();
+    _indices = std::move(kept);
+    if (submeshes.empty() || dropped) {
+        _submeshes = {{0, static_cast<uint32_t>(_indices.size())}};
+    } else {
+        _submeshes = std::move(submeshes);
+        for (auto& s : _submeshes) {
+            s.firstIndex = std::min<uint32_t>(s.firstIndex, static_cast<uint32_t>(_indices.size()));
+            s.indexCount = std::min<uint32_t>(s.indexCount, static_cast<uint32_t>(_indices.size()) - s.firstIndex);
+        }
+    }
+    ComputeBounds();
+    MarkChanged();
+}
+
+void Mesh::ComputeBounds() {
+    if (_vertices.empty()) {
+        _min = _max = glm::vec3(0);
+        _radius = 0;
+        return;
+    }
+    _min = _max = _vertices[0].position;
+    for (auto& v : _vertices) {
+        _min = glm::min(_min, v.position);
+        _max = glm::max(_max, v.position);
+    }
+    glm::vec3 c = BoundsCenter();
+    _radius = 0;
+    for (auto& v : _vertices) {
+        _radius = std::max(_radius, glm::length(v.position - c));
+    }
+}
+
+std::shared_ptr<Mesh> Mesh::Builtin(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<Mesh>> meshes;
+    auto it = meshes.find(name);
+    if (it != meshes.end()) {
+        return it->second;
+    }
+    std::shared_ptr<Mesh> mesh = PrimitiveMeshes::Create(name);
+    if (mesh) {
+        mesh->SetAssetPath(name);
+        meshes[name] = mesh;
+    }
+    return mesh;
+}
+
+const std::vector<std::string>& Mesh::BuiltinNames() {
+    static const std::vector<std::string> names = {"cube", "sphere", "capsule", "cylinder",
+                                                   "cone", "plane",  "torus",   "quad"};
+    return names;
+}
+
+void FieldTraits<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& d, const nlohmann::json& j, ReadContext&) {
+    d.reset();
+    if (j.is_null()) {
+        return;
+    }
+    if (!j.is_string()) {
+        throw FieldError("expected a mesh name, got " + JsonKind(j));
+    }
+    d = Mesh::Builtin(j.get<std::string>());
+    if (!d) {
+        std::string known;
+        for (auto& n : Mesh::BuiltinNames()) {
+            known += (known.empty() ? "" : ", ") + n;
+        }
+        throw FieldError("'" + j.get<std::string>() + "' is not a mesh (known: " + known + ")");
+    }
+}
+
+nlohmann::json FieldTraits<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& s, const WriteContext&) {
+    return s ? nlohmann::json(s->Name()) : nlohmann::json(nullptr);
+}
+
+} // namespace Platform

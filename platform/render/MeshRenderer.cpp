@@ -1,0 +1,66 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Transform.h"
+#include "platform/reflect/Fields.h"
+#include "platform/render/ActiveList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace Platform {
+
+void MeshRenderer::Reflect(Fields& f) {
+    f("mesh", _mesh);
+    f("materials", _materials);
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (_materials.empty()) {
+        _materials.push_back(std::move(material));
+    } else {
+        _materials[0] = std::move(material);
+    }
+}
+
+void MeshRenderer::OnEnable() { ActiveList<MeshRenderer>::Add(this); }
+void MeshRenderer::OnDisable() { ActiveList<MeshRenderer>::Remove(this); }
+
+void MeshRenderer::Refresh() const {
+    const Transform* t = GetTransform();
+    uint64_t version = t->Version();
+    uint64_t meshVersion = _mesh ? _mesh->Version() : 0;
+    if (version == _seenVersion && _mesh.get() == _seenMesh && meshVersion == _seenMeshVersion) {
+        return;
+    }
+    _seenVersion = version;
+    _seenMesh = _mesh.get();
+    _seenMeshVersion = meshVersion;
+    _world = t->LocalToWorldMatrix();
+    if (_mesh) {
+        _boundsCenter = glm::vec3(_world * glm::vec4(_mesh->BoundsCenter(), 1));
+        float scale = std::max({glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])),
+                                glm::length(glm::vec3(_world[2]))});
+        _boundsRadius = _mesh->BoundsRadius() * scale;
+    } else {
+        _boundsCenter = glm::vec3(_world[3]);
+        _boundsRadius = 0;
+    }
+}
+
+const glm::mat4& MeshRenderer::WorldMatrix() const {
+    Refresh();
+    return _world;
+}
+
+glm::vec3 MeshRenderer::WorldBoundsCenter() const {
+    Refresh();
+    return _boundsCenter;
+}
+
+float MeshRenderer::WorldBoundsRadius() const {
+    Refresh();
+    return _boundsRadius;
+}
+
+} // namespace Platform

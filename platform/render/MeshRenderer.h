@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+#include <glm/mat4x4.hpp>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+// Draws a mesh at its object's transform with one material per slot: slot i colours
+// submesh i. The materials are shared assets; the list is replaced as a whole.
+// Slots beyond the mesh's submeshes draw nothing; an empty slot draws the
+// missing-material colour.
+class MeshRenderer : public Behaviour {
+public:
+    void Reflect(Fields& f) override;
+
+    const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { _materials = std::move(materials); }
+    // Slot 0.
+    std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+
+    // World matrix and bounding sphere, recomputed only when the transform moved.
+    const glm::mat4& WorldMatrix() const;
+    glm::vec3 WorldBoundsCenter() const;
+    float WorldBoundsRadius() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Refresh() const;
+
+    std::shared_ptr<Mesh> _mesh;
+    std::vector<std::shared_ptr<Material>> _materials;
+
+    mutable uint64_t _seenVersion = 0;
+    mutable const Mesh* _seenMesh = nullptr;
+    mutable uint64_t _seenMeshVersion = 0;
+    mutable glm::mat4 _world{1};
+    mutable glm::vec3 _boundsCenter{0};
+    mutable float _boundsRadius = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,295 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ActiveList.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+
+#include <algorithm>
+#include <functional>
+#include <glm/geometric.hpp>
+
+namespace Platform {
+
+namespace {
+// Batches for more distinct mesh and material pairs than this are forgotten and
+// rebuilt, so a long session with ever-new materials does not keep growing.
+constexpr size_t MaxRememberedBatches = 4096;
+} // namespace
+
+size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
+    size_t h = std::hash<const void*>()(k.mesh);
+    h ^= std::hash<const void*>()(k.material) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h ^ static_cast<size_t>(k.submesh) * 31;
+}
+
+Renderer::Renderer(SceneHost& host, std::unique_ptr<RenderBackend> backend)
+    : _host(&host), _backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {
+    _hookId = host.AddPhaseHook(FramePhase::Render, [this] { RenderFrame(); });
+    _current = this;
+}
+
+Renderer::~Renderer() {
+    if (SceneHost::Current() == _host) {
+        _host->RemovePhaseHook(_hookId);
+    }
+    if (_current == this) {
+        _current = nullptr;
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::Create(SceneHost& host, Window* window) {
+    if (window != nullptr) {
+        try {
+            return std::make_unique<Renderer>(host, std::make_unique<GlRenderBackend>());
+        } catch (const std::exception& e) {
+            Log::Error(std::string("The GL renderer could not start (") + e.what() + "); drawing nothing instead");
+        }
+    }
+    return std::make_unique<Renderer>(host, std::make_unique<NullRenderBackend>());
+}
+
+void Renderer::RenderFrame() {
+    _frameStats = {};
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        bool at = a->TargetTexture() != nullptr, bt = b->TargetTexture() != nullptr;
+        if (at != bt) {
+            return at;
+        }
+        return a->Depth() < b->Depth();
+    });
+    bool screenDrawn = false;
+    for (Camera* c : cameras) {
+        screenDrawn |= c->TargetTexture() == nullptr;
+        RenderCamera(*c);
+    }
+    if (!screenDrawn) {
+        ClearScreen();
+    }
+    DebugDraw::EndFrame(Time::UnscaledTime());
+}
+
+void Renderer::ClearScreen() {
+    RenderPass pass;
+    pass.width = Screen::Width();
+    pass.height = Screen::Height();
+    pass.clearColor = Color::Black();
+    _backend->BeginPass(pass);
+    _backend->EndPass();
+}
+
+void Renderer::RenderCamera(Camera& camera) {
+    RenderPass pass;
+    pass.target = camera.TargetTexture().get();
+    pass.width = camera.PixelWidth();
+    pass.height = camera.PixelHeight();
+    pass.clear = camera.GetClearFlags();
+    pass.clearColor = camera.BackgroundColor();
+    pass.view = camera.ViewMatrix();
+    pass.projection = camera.ProjectionMatrix();
+    const Transform* t = camera.GetTransform();
+    pass.cameraPosition = t->Position();
+    pass.cameraRight = t->Right();
+    pass.cameraUp = t->Up();
+    pass.light = Light::Current();
+    if (pass.target != nullptr && pass.clear == ClearFlags::SolidColor) {
+        pass.target->SetLastClearColor(pass.clearColor);
+    }
+
+    _frameStats.cameras++;
+    _backend->BeginPass(pass);
+    Collect(camera, pass);
+    DrawOpaque();
+    DrawShadows(camera, pass);
+    DrawLines(pass);
+    DrawSeeThrough(pass);
+    DrawDebug();
+    _backend->EndPass();
+}
+
+void Renderer::Collect(const Camera& camera, const RenderPass& pass) {
+    if (_batchIndex.size() > MaxRememberedBatches) {
+        _batchIndex.clear();
+        _batches.clear();
+    }
+    for (Batch& b : _batches) {
+        b.models.clear();
+    }
+    _seeThrough.clear();
+
+    Frustum frustum(pass.projection * pass.view);
+    glm::vec3 eye = pass.cameraPosition;
+    glm::vec3 forward = camera.GetTransform()->Forward();
+
+    for (const MeshRenderer* r : ActiveList<MeshRenderer>::Items()) {
+        const Mesh* mesh = r->GetMesh().get();
+        if (mesh == nullptr || mesh->SubmeshCount() == 0 || !camera.SeesLayer(r->GetSceneObject()->Layer())) {
+            continue;
+        }
+        glm::vec3 centre = r->WorldBoundsCenter();
+        if (!frustum.IntersectsSphere(centre, r->WorldBoundsRadius())) {
+            continue;
+        }
+        const auto& materials = r->SharedMaterials();
+        int slots = std::min(std::max<int>(1, static_cast<int>(materials.size())), mesh->SubmeshCount());
+        for (int slot = 0; slot < slots; ++slot) {
+            const Material* m = slot < static_cast<int>(materials.size()) ? materials[slot].get() : nullptr;
+            if (m == nullptr) {
+                m = Material::Missing().get();
+            }
+            if (m->IsTransparent()) {
+                _seeThrough.push_back({glm::dot(centre - eye, forward), mesh, slot, m, r->WorldMatrix(), nullptr});
+                continue;
+            }
+            BatchKey key{mesh, slot, m};
+            auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
+            if (added) {
+                _batches.push_back({mesh, slot, m, {}});
+            }
+            _batches[it->second].models.push_back(r->WorldMatrix());
+        }
+    }
+
+    for (const ParticleSystem* p : ActiveList<ParticleSystem>::Items()) {
+        if (p->ParticleCount() == 0 || !camera.SeesLayer(p->GetSceneObject()->Layer())) {
+            continue;
+        }
+        glm::vec3 at = p->GetTransform()->Position();
+        _seeThrough.push_back({glm::dot(at - eye, forward), nullptr, 0, p->material.get(), glm::mat4(1), p});
+    }
+    // Farthest first; equal depths keep the order they were found in.
+    std::stable_sort(_seeThrough.begin(), _seeThrough.end(),
+                     [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
+}
+
+void Renderer::DrawOpaque() {
+    for (const Batch& b : _batches) {
+        if (b.models.empty()) {
+            continue;
+        }
+        _backend->DrawMeshInstances(*b.mesh, b.submesh, *b.material, b.models.data(), b.models.size());
+        _frameStats.drawCalls++;
+        _frameStats.instances += static_cast<int>(b.models.size());
+    }
+}
+
+void Renderer::DrawShadows(const Camera& camera, const RenderPass& pass) {
+    _shadows.clear();
+    Frustum frustum(pass.projection * pass.view);
+    for (const BlobShadow* s : ActiveList<BlobShadow>::Items()) {
+        if (s->Radius() <= 0 || s->Opacity() <= 0 || !camera.SeesLayer(s->GetSceneObject()->Layer())) {
+            continue;
+        }
+        glm::vec3 p = s->GetTransform()->Position();
+        p.y = s->GroundHeight();
+        if (frustum.IntersectsSphere(p, s->Radius())) {
+            _shadows.push_back({p, s->Radius(), std::min(1.0f, s->Opacity())});
+        }
+    }
+    if (!_shadows.empty()) {
+        _backend->DrawShadows(_shadows.data(), _shadows.size());
+        _frameStats.drawCalls++;
+    }
+}
+
+void Renderer::DrawLines(const RenderPass& pass) {
+    _ribbons.clear();
+    for (const LineRenderer* line : ActiveList<LineRenderer>::Items()) {
+        std::vector<glm::vec3> points = line->WorldPositions();
+        if (points.size() < 2) {
+            continue;
+        }
+        float segments = static_cast<float>(points.size() - 1);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            glm::vec3 a = points[i], b = points[i + 1];
+            glm::vec3 along = b - a;
+            glm::vec3 side = glm::cross(along, pass.cameraPosition - (a + b) * 0.5f);
+            float sideLength = glm::length(side);
+            if (glm::length(along) < 1e-6f || sideLength < 1e-9f) {
+                continue;
+            }
+            side /= sideLength;
+            float t0 = static_cast<float>(i) / segments, t1 = static_cast<float>(i + 1) / segments;
+            float w0 = line->StartWidth() + (line->EndWidth() - line->StartWidth()) * t0;
+            float w1 = line->StartWidth() + (line->EndWidth() - line->StartWidth()) * t1;
+            glm::vec4 c0 = Color::Lerp(line->StartColor(), line->EndColor(), t0).ToVec4();
+            glm::vec4 c1 = Color::Lerp(line->StartColor(), line->EndColor(), t1).ToVec4();
+            ColorVertex v[4] = {{a - side * w0 * 0.5f, c0}, {a + side * w0 * 0.5f, c0},
+                                {b + side * w1 * 0.5f, c1}, {b - side * w1 * 0.5f, c1}};
+            _ribbons.insert(_ribbons.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        }
+    }
+    if (!_ribbons.empty()) {
+        _backend->DrawTriangles(_ribbons.data(), _ribbons.size());
+        _frameStats.drawCalls++;
+    }
+}
+
+void Renderer::DrawSeeThrough(const RenderPass&) {
+    size_t i = 0;
+    std::vector<const ParticleSystem*> systems;
+    while (i < _seeThrough.size()) {
+        const SeeThrough& first = _seeThrough[i];
+        size_t j = i + 1;
+        if (first.particles != nullptr) {
+            // Neighbouring effects with the same look share one draw.
+            systems.assign(1, first.particles);
+            while (j < _seeThrough.size() && _seeThrough[j].particles != nullptr &&
+                   _seeThrough[j].material == first.material) {
+                systems.push_back(_seeThrough[j++].particles);
+            }
+            DrawParticles(systems, first.material);
+        } else {
+            _modelScratch.assign(1, first.model);
+            while (j < _seeThrough.size() && _seeThrough[j].mesh == first.mesh &&
+                   _seeThrough[j].submesh == first.submesh && _seeThrough[j].material == first.material) {
+                _modelScratch.push_back(_seeThrough[j++].model);
+            }
+            _backend->DrawMeshInstances(*first.mesh, first.submesh, *first.material, _modelScratch.data(),
+                                        _modelScratch.size());
+            _frameStats.drawCalls++;
+            _frameStats.instances += static_cast<int>(_modelScratch.size());
+        }
+        i = j;
+    }
+}
+
+void Renderer::DrawParticles(const std::vector<const ParticleSystem*>& systems, const Material* material) {
+    _particleScratch.clear();
+    for (const ParticleSystem* p : systems) {
+        for (const auto& particle : p->Particles()) {
+            _particleScratch.push_back({p->WorldPosition(particle), p->SizeAt(particle), p->ColorAt(particle).ToVec4()});
+        }
+    }
+    if (_particleScratch.empty()) {
+        return;
+    }
+    _backend->DrawParticles(material, _particleScratch.data(), _particleScratch.size());
+    _frameStats.drawCalls++;
+    _frameStats.particles += static_cast<int>(_particleScratch.size());
+}
+
+void Renderer::DrawDebug() {
+    const auto& lines = DebugDraw::Vertices();
+    if (!lines.empty()) {
+        _backend->DrawLines(lines.data(), lines.size());
+        _frameStats.drawCalls++;
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/render/RenderBackend.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+class Camera;
+class Mesh;
+class Material;
+class ParticleSystem;
+class SceneHost;
+class Window;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int instances = 0; // mesh instances drawn
+    int particles = 0;
+};
+
+// Draws the scene for every enabled camera once per frame, in the host's render phase:
+// opaque meshes first, batched so that all instances of one mesh with one material
+// are one draw, then blob shadows and lines, then see-through meshes and particle
+// effects from back to front, then debug shapes. Cameras with a target texture draw
+// into it before the screen cameras, each group by ascending depth.
+class Renderer {
+public:
+    Renderer(SceneHost& host, std::unique_ptr<RenderBackend> backend);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // GL when a window is given, the null backend otherwise.
+    static std::unique_ptr<Renderer> Create(SceneHost& host, Window* window);
+    static Renderer* Current() { return _current; }
+
+    RenderBackend& Backend() { return *_backend; }
+    bool IsNull() const { return _backend->IsNull(); }
+
+    // What the frame's hook runs; callable directly outside a host frame.
+    void RenderFrame();
+    // One camera into its target, now.
+    void RenderCamera(Camera& camera);
+
+    // Totals of the last RenderFrame (and of immediate renders since it began).
+    const RenderStats& FrameStats() const { return _frameStats; }
+
+private:
+    struct BatchKey {
+        const Mesh* mesh;
+        int submesh;
+        const Material* material;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const;
+    };
+    struct Batch {
+        const Mesh* mesh;
+        int submesh;
+        const Material* material;
+        std::vector<glm::mat4> models;
+    };
+    struct SeeThrough {
+        float depth;
+        const Mesh* mesh; // null for a particle effect
+        int submesh;
+        const Material* material;
+        glm::mat4 model;
+        const ParticleSystem* particles;
+    };
+
+    void Collect(const Camera& camera, const RenderPass& pass);
+    void DrawOpaque();
+    void DrawShadows(const Camera& camera, const RenderPass& pass);
+    void DrawLines(const RenderPass& pass);
+    void DrawSeeThrough(const RenderPass& pass);
+    void DrawParticles(const std::vector<const ParticleSystem*>& systems, const Material* material);
+    void DrawDebug();
+    void ClearScreen();
+
+    SceneHost* _host;
+    int _hookId = 0;
+    std::unique_ptr<RenderBackend> _backend;
+    RenderStats _frameStats;
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> _batchIndex;
+    std::vector<Batch> _batches;
+    std::vector<SeeThrough> _seeThrough;
+    std::vector<ShadowInstance> _shadows;
+    std::vector<ColorVertex> _ribbons;
+    std::vector<ParticleInstance> _particleScratch;
+    std::vector<glm::mat4> _modelScratch;
+
+    static inline Renderer* _current = nullptr;
+};
+
+} // namespace Platform
