@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <glm/vec3.hpp>
+#include <memory>
+
+class btCollisionObject;
+class btCollisionShape;
+class btRigidBody;
+
+namespace Platform {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+// The physics world's record of one collider that is in it. Owned by the world;
+// the collider points at it while it is registered.
+struct PhysicsBody {
+    Collider* collider = nullptr;
+    ObjectHandle handle{};
+    Transform* transform = nullptr;
+    // Fixed for as long as the collider stays enabled; orders contact reports and
+    // query results, and names the collider's side of a contact pair.
+    uint32_t serial = 0;
+    size_t index = 0;
+    int layer = 0;
+    uint64_t syncedVersion = 0;
+    glm::vec3 scale{1};
+    bool shapeDirty = false;
+    int contactCount = 0;
+    Rigidbody* rigidbody = nullptr; // set when this collider is the simulated shape of a rigid body
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+
+    btRigidBody* Rigid() const;
+    bool IsDynamic() const;
+};
+
+} // namespace Platform

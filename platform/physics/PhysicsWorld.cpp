@@ -1,0 +1,576 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerListener.h"
+
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+#include <cfloat>
+#include <stdexcept>
+
+namespace Platform {
+
+btRigidBody* PhysicsBody::Rigid() const {
+    return rigidbody != nullptr ? btRigidBody::upcast(object.get()) : nullptr;
+}
+bool PhysicsBody::IsDynamic() const {
+    return rigidbody != nullptr && !rigidbody->IsKinematic();
+}
+
+namespace {
+
+// Keeps pairs that can never report out of the broadphase, so they cost nothing:
+// colliders of one scene object, and layers told to ignore each other.
+struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        PhysicsBody* a = PhysicsWorld::BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        PhysicsBody* b = PhysicsWorld::BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (a == nullptr || b == nullptr) {
+            return true;
+        }
+        if (a->collider->GetSceneObject() == b->collider->GetSceneObject()) {
+            return false;
+        }
+        return world->LayersCollide(a->layer, b->layer);
+    }
+};
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->Parent() != nullptr; t = t->Parent()) {
+        ++d;
+    }
+    return d;
+}
+
+btTransform PoseOf(const Collider& c) {
+    Transform* t = c.GetTransform();
+    return BulletMath::Pose(t->TransformPoint(c.Center()), t->Rotation());
+}
+
+} // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
+
+PhysicsWorld::PhysicsWorld(const Settings& settings)
+    : _settings(settings), _bullet(std::make_unique<Bullet>()) {
+    if (_current != nullptr) {
+        throw std::logic_error("Only one physics world may exist at a time.");
+    }
+    _layerCollisions.fill(0xffffffffu);
+    _world = &_bullet->world;
+    _bullet->filter.world = this;
+    _world->getPairCache()->setOverlapFilterCallback(&_bullet->filter);
+    // Colliders that did not move are put to sleep each step, so their boxes are not
+    // refreshed and pairs where neither side moved keep last step's result.
+    _world->setForceUpdateAllAabbs(false);
+    _world->setGravity(BulletMath::ToBt(_settings.gravity));
+    // Agents move a little every frame; a predicted box lets most of them stay in their
+    // broadphase leaf instead of being reinserted.
+    _bullet->broadphase.m_prediction = 0.5f;
+    _current = this;
+    _host = SceneHost::Current();
+    if (_host != nullptr) {
+        _hookId = _host->AddPhaseHook(FramePhase::Physics, [this] { Step(Time::DeltaTime()); });
+        AdoptSceneColliders();
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (CharacterJoint* j : _joints) {
+        BreakJoint(*j);
+        j->_registered = false;
+    }
+    _joints.clear();
+    for (auto& b : _bodies) {
+        DestroyBody(*b);
+        b->collider->_body = nullptr;
+    }
+    _bodies.clear();
+    _dynamic.clear();
+    _contacts.Clear();
+    if (_host != nullptr && SceneHost::Current() == _host) {
+        _host->RemovePhaseHook(_hookId);
+    }
+    _current = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    if (_current == nullptr) {
+        throw std::logic_error("No physics world is running.");
+    }
+    return *_current;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object) {
+    PhysicsBody* b = BodyOf(object);
+    return b != nullptr ? b->collider : nullptr;
+}
+
+PhysicsBody* PhysicsWorld::BodyOf(const btCollisionObject* object) {
+    return object != nullptr ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    _settings.gravity = gravity;
+    _world->setGravity(BulletMath::ToBt(gravity));
+    for (PhysicsBody* b : _dynamic) {
+        b->Rigid()->setGravity(b->rigidbody->UseGravity() ? BulletMath::ToBt(gravity) : btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= LayerMask::LayerCount || layerB < 0 || layerB >= LayerMask::LayerCount) {
+        return;
+    }
+    uint32_t before = _layerCollisions[layerA];
+    auto set = [ignore](uint32_t& row, int bit) { row = ignore ? row & ~(1u << bit) : row | 1u << bit; };
+    set(_layerCollisions[layerA], layerB);
+    set(_layerCollisions[layerB], layerA);
+    if (before != _layerCollisions[layerA]) {
+        RefilterAll();
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= LayerMask::LayerCount || layerB < 0 || layerB >= LayerMask::LayerCount) {
+        return false;
+    }
+    return !LayersCollide(layerA, layerB);
+}
+
+void PhysicsWorld::RefilterAll() {
+    // Reinserting every collider makes the broadphase ask the filter again for each pair.
+    for (auto& b : _bodies) {
+        b->shapeDirty = true;
+    }
+}
+
+// ---- registration ------------------------------------------------------------
+
+void PhysicsWorld::AdoptSceneColliders() {
+    for (SceneObject* root : _host->RootObjects()) {
+        root->ForEachInTree([this](SceneObject& o) {
+            for (auto& c : o.Components()) {
+                if (!c->IsActiveAndEnabled()) {
+                    continue;
+                }
+                if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+                    Add(*collider);
+                } else if (auto* joint = dynamic_cast<CharacterJoint*>(c.get())) {
+                    AddJoint(*joint);
+                }
+            }
+        });
+    }
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider._body != nullptr) {
+        return;
+    }
+    auto body = std::make_unique<PhysicsBody>();
+    body->collider = &collider;
+    body->handle = collider.Handle();
+    body->transform = collider.GetTransform();
+    body->serial = _nextSerial++;
+    body->index = _bodies.size();
+    CreateBody(*body);
+    collider._body = body.get();
+    _bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    PhysicsBody* body = collider._body;
+    if (body == nullptr) {
+        return;
+    }
+    std::vector<ContactEvent> exits;
+    _contacts.EndContactsOf(body->serial, exits);
+    DestroyBody(*body);
+    collider._body = nullptr;
+    size_t index = body->index;
+    if (index + 1 != _bodies.size()) {
+        _bodies[index] = std::move(_bodies.back());
+        _bodies[index]->index = index;
+    }
+    _bodies.pop_back();
+    Deliver(exits);
+}
+
+void PhysicsWorld::Rebuild(Collider& collider) {
+    PhysicsBody* body = collider._body;
+    if (body == nullptr) {
+        return;
+    }
+    DestroyBody(*body);
+    CreateBody(*body);
+}
+
+void PhysicsWorld::MarkShapeChanged(Collider& collider) {
+    if (collider._body != nullptr) {
+        collider._body->shapeDirty = true;
+    }
+}
+
+void PhysicsWorld::CreateBody(PhysicsBody& body) {
+    Collider& c = *body.collider;
+    Transform* t = body.transform;
+    body.scale = t->LossyScale();
+    body.layer = c.GetSceneObject()->Layer();
+    body.shape = c.CreateShape(body.scale);
+    body.shapeDirty = false;
+    body.syncedVersion = t->Version();
+    btTransform pose = PoseOf(c);
+    int flagsForTrigger = c._isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+
+    Rigidbody* rb = c.GetComponent<Rigidbody>();
+    bool simulate = rb != nullptr && rb->IsActiveAndEnabled() &&
+                    (!rb->_collider || rb->_collider.Get() == &c || !rb->_collider->IsInWorld());
+    if (simulate) {
+        rb->_collider = &c;
+        body.rigidbody = rb;
+        float mass = rb->_isKinematic ? 0.0f : std::max(rb->_mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) {
+            body.shape->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, body.shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        info.m_linearDamping = std::clamp(rb->_drag, 0.0f, 1.0f);
+        info.m_angularDamping = std::clamp(rb->_angularDrag, 0.0f, 1.0f);
+        auto rigid = std::make_unique<btRigidBody>(info);
+        rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (rb->_isKinematic) {
+            rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rigid->setActivationState(DISABLE_DEACTIVATION);
+        }
+        rigid->setCollisionFlags(rigid->getCollisionFlags() | flagsForTrigger);
+        rigid->setUserPointer(&body);
+        _world->addRigidBody(rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        rigid->setGravity(rb->_useGravity ? BulletMath::ToBt(_settings.gravity) : btVector3(0, 0, 0));
+        body.object = std::move(rigid);
+        if (!rb->_isKinematic) {
+            _dynamic.push_back(&body);
+        }
+        return;
+    }
+    body.rigidbody = nullptr;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(body.shape.get());
+    object->setWorldTransform(pose);
+    object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | flagsForTrigger);
+    object->setUserPointer(&body);
+    _world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    body.object = std::move(object);
+}
+
+void PhysicsWorld::DestroyBody(PhysicsBody& body) {
+    if (!body.object) {
+        return;
+    }
+    BreakJointsOf(body);
+    if (btRigidBody* rigid = body.Rigid()) {
+        _world->removeRigidBody(rigid);
+        auto it = std::find(_dynamic.begin(), _dynamic.end(), &body);
+        if (it != _dynamic.end()) {
+            _dynamic.erase(it);
+        }
+        if (body.rigidbody->_collider.Get() == body.collider) {
+            body.rigidbody->_collider.Reset();
+        }
+    } else {
+        _world->removeCollisionObject(body.object.get());
+    }
+    body.object.reset();
+    body.shape.reset();
+    body.rigidbody = nullptr;
+}
+
+// ---- joints ------------------------------------------------------------------
+
+void PhysicsWorld::AddJoint(CharacterJoint& joint) {
+    if (!joint._registered) {
+        joint._registered = true;
+        _joints.push_back(&joint);
+    }
+}
+
+void PhysicsWorld::RemoveJoint(CharacterJoint& joint) {
+    BreakJoint(joint);
+    auto it = std::find(_joints.begin(), _joints.end(), &joint);
+    if (it != _joints.end()) {
+        _joints.erase(it);
+    }
+    joint._registered = false;
+}
+
+void PhysicsWorld::BreakJoint(CharacterJoint& joint) {
+    if (joint._constraint) {
+        _world->removeConstraint(joint._constraint.get());
+        joint._constraint.reset();
+    }
+}
+
+void PhysicsWorld::BreakJointsOf(PhysicsBody& body) {
+    btRigidBody* rigid = body.Rigid();
+    if (rigid == nullptr) {
+        return;
+    }
+    for (CharacterJoint* j : _joints) {
+        if (j->_constraint &&
+            (&j->_constraint->getRigidBodyA() == rigid || &j->_constraint->getRigidBodyB() == rigid)) {
+            BreakJoint(*j);
+        }
+    }
+}
+
+void PhysicsWorld::FormJoints() {
+    for (CharacterJoint* j : _joints) {
+        if (j->_constraint) {
+            continue;
+        }
+        Rigidbody* own = j->GetComponent<Rigidbody>();
+        Rigidbody* other = j->_connectedBody.Get();
+        Collider* ca = own != nullptr ? own->AttachedCollider() : nullptr;
+        Collider* cb = other != nullptr ? other->AttachedCollider() : nullptr;
+        if (ca == nullptr || cb == nullptr || ca->_body == nullptr || cb->_body == nullptr || ca == cb) {
+            continue;
+        }
+        btRigidBody* a = ca->_body->Rigid();
+        btRigidBody* b = cb->_body->Rigid();
+        if (a == nullptr || b == nullptr) {
+            continue;
+        }
+        Transform* t = j->GetTransform();
+        glm::vec3 worldAxis =
+            glm::normalize(t->TransformDirection(glm::length(j->_axis) > 0 ? j->_axis : glm::vec3(1, 0, 0)));
+        btTransform world =
+            BulletMath::Pose(t->TransformPoint(j->_anchor), Rotation::FromToRotation({1, 0, 0}, worldAxis));
+        btTransform frameA = a->getWorldTransform().inverse() * world;
+        if (!j->_hasFrames) {
+            btTransform frameB = b->getWorldTransform().inverse() * world;
+            j->_frameBPosition = BulletMath::ToGlm(frameB.getOrigin());
+            j->_frameBRotation = BulletMath::ToGlm(frameB.getRotation());
+            j->_hasFrames = true;
+        }
+        btTransform frameB = BulletMath::Pose(j->_frameBPosition, j->_frameBRotation);
+        auto cone = std::make_unique<btConeTwistConstraint>(*a, *b, frameA, frameB);
+        float swing = glm::radians(std::clamp(j->_swingLimit, 0.0f, 180.0f));
+        float twist = glm::radians(
+            std::clamp(std::max(std::abs(j->_lowTwistLimit), std::abs(j->_highTwistLimit)), 0.0f, 180.0f));
+        cone->setLimit(swing, swing, twist);
+        _world->addConstraint(cone.get(), true);
+        j->_constraint = std::move(cone);
+    }
+}
+
+// ---- the step ----------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        SyncBody(*_bodies[i]);
+    }
+}
+
+void PhysicsWorld::SyncBody(PhysicsBody& b) {
+    Transform* t = b.transform;
+    btCollisionObject* obj = b.object.get();
+    uint64_t version = t->Version();
+    if (b.shapeDirty || b.collider->GetSceneObject()->Layer() != b.layer) {
+        Rebuild(*b.collider);
+        return;
+    }
+    if (version == b.syncedVersion) {
+        if (b.rigidbody == nullptr && obj->getActivationState() != ISLAND_SLEEPING) {
+            obj->forceActivationState(ISLAND_SLEEPING);
+        }
+        return;
+    }
+    b.syncedVersion = version;
+    glm::vec3 scale = t->LossyScale();
+    if (glm::any(glm::greaterThan(glm::abs(scale - b.scale), glm::vec3(1e-5f)))) {
+        Rebuild(*b.collider);
+        return;
+    }
+    btTransform pose = PoseOf(*b.collider);
+    obj->setWorldTransform(pose);
+    obj->setInterpolationWorldTransform(pose);
+    if (b.rigidbody == nullptr) {
+        obj->forceActivationState(ACTIVE_TAG);
+    } else if (b.IsDynamic()) {
+        obj->activate(true);
+    }
+    _world->updateSingleAabb(obj);
+}
+
+void PhysicsWorld::PullDynamicBodies() {
+    if (_dynamic.empty()) {
+        return;
+    }
+    // Parents first, so a limb's pose is not moved again by its parent limb afterwards.
+    std::sort(_dynamic.begin(), _dynamic.end(),
+              [](PhysicsBody* x, PhysicsBody* y) { return Depth(x->transform) < Depth(y->transform); });
+    for (PhysicsBody* b : _dynamic) {
+        btRigidBody* rigid = b->Rigid();
+        if (!rigid->isActive()) {
+            continue;
+        }
+        const btTransform& pose = rigid->getWorldTransform();
+        glm::quat q = BulletMath::ToGlm(pose.getRotation());
+        glm::vec3 offset = q * (b->collider->Center() * b->transform->LossyScale());
+        b->transform->SetPositionAndRotation(BulletMath::ToGlm(pose.getOrigin()) - offset, q);
+    }
+    for (PhysicsBody* b : _dynamic) {
+        b->syncedVersion = b->transform->Version();
+    }
+}
+
+void PhysicsWorld::CollectContacts(std::vector<ContactPair>& out) {
+    out.clear();
+    btDispatcher* dispatcher = _world->getDispatcher();
+    int count = dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        int best = -1;
+        float bestDistance = FLT_MAX;
+        for (int p = 0; p < points; ++p) {
+            float d = m->getContactPoint(p).getDistance();
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = p;
+            }
+        }
+        if (best < 0 || bestDistance > _settings.contactTolerance) {
+            continue;
+        }
+        PhysicsBody* x = BodyOf(m->getBody0());
+        PhysicsBody* y = BodyOf(m->getBody1());
+        if (x == nullptr || y == nullptr) {
+            continue;
+        }
+        const btManifoldPoint& cp = m->getContactPoint(best);
+        bool swapped = x->serial > y->serial;
+        PhysicsBody* a = swapped ? y : x;
+        PhysicsBody* b = swapped ? x : y;
+        ContactPair pair;
+        pair.key = ContactPair::KeyOf(a->serial, b->serial);
+        pair.a = a->collider;
+        pair.b = b->collider;
+        pair.aHandle = a->handle;
+        pair.bHandle = b->handle;
+        pair.kind = a->collider->IsTrigger() || b->collider->IsTrigger() ? ContactKind::Trigger
+                                                                         : ContactKind::Collision;
+        pair.point = BulletMath::ToGlm(cp.getPositionWorldOnB());
+        // Bullet's normal points from body 1 towards body 0.
+        glm::vec3 normal = BulletMath::ToGlm(cp.m_normalWorldOnB);
+        pair.normal = swapped ? -normal : normal;
+        out.push_back(pair);
+    }
+}
+
+void PhysicsWorld::Step(float deltaTime) {
+    OnBeforeStep.Raise(deltaTime);
+    SyncTransforms();
+    FormJoints();
+    if (deltaTime > 0) {
+        _world->stepSimulation(deltaTime, 0);
+        PullDynamicBodies();
+    } else {
+        _world->performDiscreteCollisionDetection();
+    }
+    CollectContacts(_scratch);
+    std::vector<ContactEvent> events;
+    _contacts.Replace(std::move(_scratch), events);
+    Deliver(events);
+}
+
+// ---- reports -----------------------------------------------------------------
+
+namespace {
+
+void DeliverTo(const ContactEvent& e, bool toA) {
+    const ContactPair& p = e.pair;
+    Collider* self = toA ? p.a : p.b;
+    Collider* other = toA ? p.b : p.a;
+    ObjectHandle selfHandle = toA ? p.aHandle : p.bHandle;
+    ObjectHandle otherHandle = toA ? p.bHandle : p.aHandle;
+    if (!Object::IsAlive(selfHandle) || !Object::IsAlive(otherHandle)) {
+        return;
+    }
+    std::vector<Ref<Component>> listeners;
+    for (auto& c : self->GetSceneObject()->Components()) {
+        if (dynamic_cast<TriggerListener*>(c.get()) != nullptr) {
+            listeners.emplace_back(c.get());
+        }
+    }
+    Collision collision;
+    collision.collider = other;
+    if (e.enter) {
+        collision.point = p.point;
+        collision.normal = toA ? p.normal : -p.normal;
+    }
+    for (auto& ref : listeners) {
+        Component* c = ref.Get();
+        if (c == nullptr || !c->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (!Object::IsAlive(otherHandle)) {
+            return;
+        }
+        auto* l = dynamic_cast<TriggerListener*>(c);
+        if (p.kind == ContactKind::Trigger) {
+            if (e.enter) {
+                SceneHost::Guard("OnTriggerEnter", c, [&] { l->OnTriggerEnter(*other); });
+            } else {
+                SceneHost::Guard("OnTriggerExit", c, [&] { l->OnTriggerExit(*other); });
+            }
+        } else if (e.enter) {
+            SceneHost::Guard("OnCollisionEnter", c, [&] { l->OnCollisionEnter(collision); });
+        } else {
+            SceneHost::Guard("OnCollisionExit", c, [&] { l->OnCollisionExit(collision); });
+        }
+    }
+}
+
+} // namespace
+
+void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
+    // Handlers may switch colliders off (ending contacts at once) or move them; an
+    // enter whose contact already ended in the meantime is dropped.
+    for (const ContactEvent& e : events) {
+        if (e.enter && !_contacts.IsCurrent(e.pair.key, e.pair.kind)) {
+            continue;
+        }
+        DeliverTo(e, true);
+        if (e.enter && !_contacts.IsCurrent(e.pair.key, e.pair.kind)) {
+            continue;
+        }
+        DeliverTo(e, false);
+    }
+}
+
+} // namespace Platform

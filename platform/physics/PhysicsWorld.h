@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/LayerMask.h"
+
+#include <array>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+
+namespace Platform {
+
+class CharacterJoint;
+class Collider;
+class SceneHost;
+struct PhysicsBody;
+
+// The one Bullet world of the running scene host. A program (or test) creates it
+// after its scene host; it picks up the colliders that are already enabled and runs
+// in the host's physics phase:
+//   1. OnBeforeStep (navigation moves its agents here),
+//   2. moved colliders follow their transforms, pending joints form,
+//   3. the step (skipped while the time scale is 0; overlaps are still computed),
+//   4. dynamic bodies write their poses back,
+//   5. the touching pairs are diffed with the last step and reported.
+// Colliders enabled while no world exists join the next world that is created.
+class PhysicsWorld {
+public:
+    struct Settings {
+        glm::vec3 gravity{0, -9.81f, 0};
+        // Pairs closer than this count as touching; absorbs solver jitter of resting contacts.
+        float contactTolerance = 1e-3f;
+    };
+
+    PhysicsWorld();
+    explicit PhysicsWorld(const Settings& settings);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* Current() { return _current; }
+    // Throws when there is none.
+    static PhysicsWorld& Get();
+
+    // The physics phase; the host calls it once per frame.
+    void Step(float deltaTime);
+    // Brings every moved collider up to date with its transform (queries do this first).
+    void SyncTransforms();
+
+    Event<float> OnBeforeStep;
+
+    glm::vec3 Gravity() const { return _settings.gravity; }
+    void SetGravity(const glm::vec3& gravity);
+    // Colliders on these two layers neither touch nor report each other. Queries are not affected.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    size_t ColliderCount() const { return _bodies.size(); }
+    size_t ContactCount() const { return _contacts.Count(); }
+    std::vector<ContactPair> Contacts() const { return _contacts.Pairs(); }
+
+    btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
+    static Collider* ColliderOf(const btCollisionObject* object);
+    static PhysicsBody* BodyOf(const btCollisionObject* object);
+    bool LayersCollide(int a, int b) const { return (_layerCollisions[a & 31] >> (b & 31) & 1u) != 0; }
+
+    // Collider and joint registration; called from their enable hooks.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Rebuild(Collider& collider);
+    void MarkShapeChanged(Collider& collider);
+    void AddJoint(CharacterJoint& joint);
+    void RemoveJoint(CharacterJoint& joint);
+
+private:
+    struct Bullet;
+
+    void AdoptSceneColliders();
+    void CreateBody(PhysicsBody& body);
+    void DestroyBody(PhysicsBody& body);
+    void SyncBody(PhysicsBody& body);
+    void PullDynamicBodies();
+    void CollectContacts(std::vector<ContactPair>& out);
+    void FormJoints();
+    void BreakJointsOf(PhysicsBody& body);
+    void BreakJoint(CharacterJoint& joint);
+    void RefilterAll();
+    void Deliver(std::vector<ContactEvent>& events);
+
+    Settings _settings;
+    std::unique_ptr<Bullet> _bullet;
+    btDiscreteDynamicsWorld* _world = nullptr;
+    std::vector<std::unique_ptr<PhysicsBody>> _bodies;
+    std::vector<PhysicsBody*> _dynamic; // bodies whose pose the simulation drives
+    std::vector<CharacterJoint*> _joints;
+    ContactTracker _contacts;
+    std::vector<ContactEvent> _events;
+    std::vector<ContactPair> _scratch;
+    std::array<uint32_t, LayerMask::LayerCount> _layerCollisions;
+    uint32_t _nextSerial = 1;
+    SceneHost* _host = nullptr;
+    int _hookId = 0;
+
+    static inline PhysicsWorld* _current = nullptr;
+};
+
+} // namespace Platform

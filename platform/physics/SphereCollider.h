@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace Platform {
+
+// A sphere of `radius` around `center`; under uneven scale the largest axis counts.
+class SphereCollider : public Collider {
+public:
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+
+    void Reflect(Fields& f) override;
+    std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
+
+private:
+    float _radius = 0.5f;
+};
+
+} // namespace Platform
