@@ -18,6 +18,8 @@ namespace AppCore {
 // before it is destroyed.
 template <class Self, class Interface> class AppService : public Platform::Behaviour {
 public:
+    using ServiceInterface = Interface;
+
     static Interface* Instance() {
         if (Interface* registered = _instance.Get()) {
             return registered;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/Event.h"
+
+namespace AppCore::Pooling {
+
+class IPoolable {
+public:
+    virtual ~IPoolable() = default;
+    virtual Platform::Event<>& OnActivatedEvent() = 0;
+    virtual Platform::Event<>& OnDeactivatedEvent() = 0;
+    virtual bool Return() = 0;
+    virtual bool Remove() = 0;
+};
+
+} // namespace AppCore::Pooling
