@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
-#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <glm/mat3x3.hpp>
@@ -32,21 +31,25 @@ glm::quat Rotation::Euler(const glm::vec3& d) {
 }
 
 glm::vec3 Rotation::EulerAngles(const glm::quat& q) {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    // glm is column-major: m[col][row]. For M = Ry Rx Rz, M(1,2) = -sin(x).
-    float m12 = m[2][1];
-    float x, y, z;
-    if (std::abs(m12) < 0.99999f) {
-        x = std::asin(std::clamp(-m12, -1.0f, 1.0f));
+    // Double precision and atan2 for the pitch: asin of a float matrix entry loses a
+    // quarter of a degree near straight up or down and scrambles yaw and roll there.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
+    // glm is column-major: m[col][row]. For M = Ry Rx Rz, M(1,2) = -sin(x) and
+    // cos(x) = |(M(0,2), M(2,2))|.
+    double cosX = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    double x = std::atan2(-m[2][1], cosX);
+    double y, z;
+    if (cosX > 1e-6) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: roll folds into yaw.
-        x = m12 < 0 ? Mathf::Pi / 2 : -Mathf::Pi / 2;
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+    return {WrapDegrees(static_cast<float>(glm::degrees(x))),
+            WrapDegrees(static_cast<float>(glm::degrees(y))),
+            WrapDegrees(static_cast<float>(glm::degrees(z)))};
 }
 
 glm::quat Rotation::AngleAxis(float degrees, const glm::vec3& axis) {
