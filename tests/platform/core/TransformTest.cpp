@@ -1,0 +1,274 @@
+#include "HookJournal.h"
+
+#include "platform/core/Log.h"
+#include "platform/math/Rotation.h"
+
+#include <glm/gtx/string_cast.hpp>
+#include <gtest/gtest.h>
+
+using namespace Platform;
+using CoreTest::HostFixture;
+
+namespace {
+
+::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+    if (glm::length(actual - expected) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << glm::to_string(actual) << " is not " << glm::to_string(expected);
+}
+
+::testing::AssertionResult SameRotation(const glm::quat& actual, const glm::quat& expected,
+                                        float degrees = 0.01f) {
+    float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(actual, expected)))));
+    if (angle <= degrees) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << glm::to_string(actual) << " is " << angle << " degrees from " << glm::to_string(expected);
+}
+
+struct Pose {
+    glm::vec3 position{0};
+    glm::vec3 euler{0};
+    glm::vec3 scale{1};
+};
+
+struct ChainCase {
+    const char* name;
+    Pose parent;
+    Pose child;
+    glm::vec3 worldPosition;
+    glm::vec3 worldForward;
+};
+
+class TransformChainTest : public ::testing::TestWithParam<ChainCase>, public HostFixture {};
+
+Transform* MakeAt(const std::string& name, const Pose& pose, Transform* parent = nullptr) {
+    Transform* t = SceneObject::Create(name, parent)->GetTransform();
+    t->SetLocalPosition(pose.position);
+    t->SetLocalEulerAngles(pose.euler);
+    t->SetLocalScale(pose.scale);
+    return t;
+}
+
+TEST_P(TransformChainTest, WorldPoseFollowsTheParentAndRoundTrips) {
+    const ChainCase& c = GetParam();
+    Transform* parent = MakeAt("Parent", c.parent);
+    Transform* child = MakeAt("Child", c.child, parent);
+    EXPECT_TRUE(Near(child->Position(), c.worldPosition));
+    EXPECT_TRUE(Near(child->Forward(), c.worldForward));
+    EXPECT_TRUE(Near(parent->TransformPoint(c.child.position), c.worldPosition));
+    EXPECT_TRUE(Near(parent->InverseTransformPoint(c.worldPosition), c.child.position));
+
+    // Setting the world values back reproduces the same local ones.
+    glm::vec3 world = child->Position();
+    glm::quat rotation = child->Rotation();
+    child->SetLocalPosition(glm::vec3(9, 9, 9));
+    child->SetLocalRotation(Rotation::Euler(10, 20, 30));
+    child->SetPositionAndRotation(world, rotation);
+    EXPECT_TRUE(Near(child->LocalPosition(), c.child.position));
+    EXPECT_TRUE(SameRotation(child->LocalRotation(), Rotation::Euler(c.child.euler)));
+
+    // Moving the parent carries the child along.
+    parent->SetPosition(parent->Position() + glm::vec3(0, 5, 0));
+    EXPECT_TRUE(Near(child->Position(), c.worldPosition + glm::vec3(0, 5, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, TransformChainTest,
+    ::testing::Values(
+        ChainCase{"Identity", {}, {{1, 2, 3}}, {1, 2, 3}, {0, 0, 1}},
+        ChainCase{"ParentMoved", {{10, 0, -2}}, {{1, 2, 3}}, {11, 2, 1}, {0, 0, 1}},
+        ChainCase{
+            "ParentYawedTurnsForwardIntoRight", {{1, 0, 0}, {0, 90, 0}}, {{0, 0, 1}}, {2, 0, 0}, {1, 0, 0}},
+        ChainCase{"ParentScaledStretchesTheOffset",
+                  {{1, 0, 0}, {0, 90, 0}, {2, 2, 2}},
+                  {{0, 0, 1}},
+                  {3, 0, 0},
+                  {1, 0, 0}},
+        ChainCase{"NonUniformScaleOnTheParentAxes", {{}, {}, {1, 3, 1}}, {{1, 1, 1}}, {1, 3, 1}, {0, 0, 1}},
+        ChainCase{"ChildPitchedDownLooksDown",
+                  {{0, 1, 0}, {0, 180, 0}},
+                  {{0, 0, 2}, {90, 0, 0}},
+                  {0, 1, -2},
+                  {0, -1, 0}},
+        ChainCase{"BothRotated", {{}, {0, 90, 0}}, {{}, {0, 90, 0}}, {0, 0, 0}, {0, 0, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class TransformTest : public ::testing::Test, public HostFixture {};
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
+    for (bool keepWorld : {true, false}) {
+        SCOPED_TRACE(keepWorld ? "keeping world pose" : "keeping local pose");
+        Transform* parent = MakeAt("Parent", {{5, 0, 0}, {0, 90, 0}, {2, 2, 2}});
+        Transform* child = MakeAt("Child", {{1, 2, 3}, {0, 30, 0}, {1, 1, 1}});
+        glm::vec3 worldBefore = child->Position();
+        glm::quat rotationBefore = child->Rotation();
+
+        child->SetParent(parent, keepWorld);
+        EXPECT_EQ(child->Parent(), parent);
+        if (keepWorld) {
+            EXPECT_TRUE(Near(child->Position(), worldBefore));
+            EXPECT_TRUE(SameRotation(child->Rotation(), rotationBefore));
+            EXPECT_TRUE(Near(child->LossyScale(), glm::vec3(1)));
+            EXPECT_TRUE(Near(child->LocalScale(), glm::vec3(0.5f)));
+        } else {
+            EXPECT_TRUE(Near(child->LocalPosition(), glm::vec3(1, 2, 3)));
+            EXPECT_TRUE(Near(child->Position(), parent->TransformPoint(glm::vec3(1, 2, 3))));
+        }
+
+        // Back to the top of the scene, keeping where it is in the world.
+        glm::vec3 world = child->Position();
+        child->SetParent(nullptr);
+        EXPECT_EQ(child->Parent(), nullptr);
+        EXPECT_TRUE(Near(child->Position(), world));
+        EXPECT_TRUE(Near(child->LocalPosition(), world));
+        host.Clear();
+    }
+}
+
+TEST_F(TransformTest, CannotBecomeAChildOfItsOwnDescendant) {
+    LogCapture capture;
+    Transform* a = MakeAt("A", {});
+    Transform* b = MakeAt("B", {}, a);
+    Transform* c = MakeAt("C", {}, b);
+    a->SetParent(c);
+    EXPECT_EQ(a->Parent(), nullptr);
+    EXPECT_EQ(c->Parent(), b);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "'A' cannot be placed under its own descendant 'C'."));
+    a->SetParent(a);
+    EXPECT_EQ(a->Parent(), nullptr);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesAndBack) {
+    Transform* sleeping = SceneObject::Create("Sleeping")->GetTransform();
+    sleeping->GetSceneObject()->SetActive(false);
+    auto* probe = SceneObject::Create("Mover")->AddComponent<CoreTest::Probe>();
+    journal.Take();
+    probe->GetTransform()->SetParent(sleeping);
+    EXPECT_FALSE(probe->GetSceneObject()->ActiveInHierarchy());
+    probe->GetTransform()->SetParent(nullptr);
+    EXPECT_TRUE(probe->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"Mover.OnDisable", "Mover.OnEnable"}));
+}
+
+TEST_F(TransformTest, DirectionsFollowTheRotation) {
+    struct Case {
+        glm::vec3 euler;
+        glm::vec3 forward, right, up;
+    };
+    Transform* t = MakeAt("T", {});
+    for (const Case& c : {Case{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+                          Case{{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                          Case{{0, -90, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                          Case{{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                          Case{{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}}) {
+        SCOPED_TRACE(glm::to_string(c.euler));
+        t->SetEulerAngles(c.euler);
+        EXPECT_TRUE(Near(t->Forward(), c.forward));
+        EXPECT_TRUE(Near(t->Right(), c.right));
+        EXPECT_TRUE(Near(t->Up(), c.up));
+    }
+    t->SetForward(glm::vec3(0, 0, -3));
+    EXPECT_TRUE(Near(t->Forward(), glm::vec3(0, 0, -1)));
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithUpKeptUp) {
+    Transform* parent = MakeAt("Parent", {{0, 0, 0}, {0, 45, 0}});
+    Transform* eye = MakeAt("Eye", {{1, 1, 1}}, parent);
+    Transform* target = MakeAt("Target", {{4, 5, -6}});
+    eye->LookAt(*target);
+    glm::vec3 toTarget = glm::normalize(target->Position() - eye->Position());
+    EXPECT_TRUE(Near(eye->Forward(), toTarget));
+    EXPECT_NEAR(glm::dot(eye->Right(), glm::vec3(0, 1, 0)), 0.0f, 1e-5f) << "no roll";
+    EXPECT_GT(eye->Up().y, 0.0f);
+
+    glm::quat before = eye->Rotation();
+    eye->LookAt(eye->Position());
+    EXPECT_TRUE(SameRotation(eye->Rotation(), before)) << "looking at its own position changes nothing";
+}
+
+TEST_F(TransformTest, DirectionsIgnoreScaleVectorsDoNot) {
+    Transform* t = MakeAt("T", {{10, 0, 0}, {0, 90, 0}, {2, 3, 4}});
+    EXPECT_TRUE(Near(t->TransformDirection(glm::vec3(0, 0, 1)), glm::vec3(1, 0, 0)));
+    EXPECT_TRUE(Near(t->TransformVector(glm::vec3(0, 0, 1)), glm::vec3(4, 0, 0)));
+    EXPECT_TRUE(Near(t->TransformPoint(glm::vec3(0, 0, 1)), glm::vec3(14, 0, 0)));
+    EXPECT_TRUE(Near(t->InverseTransformPoint(glm::vec3(14, 0, 0)), glm::vec3(0, 0, 1)));
+    EXPECT_TRUE(Near(t->InverseTransformDirection(glm::vec3(1, 0, 0)), glm::vec3(0, 0, 1)));
+    EXPECT_TRUE(Near(t->InverseTransformVector(glm::vec3(4, 0, 0)), glm::vec3(0, 0, 1)));
+}
+
+TEST_F(TransformTest, TranslateAndRotateInSelfAndWorldSpace) {
+    Transform* t = MakeAt("T", {{0, 0, 0}, {0, 90, 0}});
+    t->Translate(glm::vec3(0, 0, 2));
+    EXPECT_TRUE(Near(t->Position(), glm::vec3(2, 0, 0)));
+    t->Translate(glm::vec3(0, 0, 2), Transform::Space::World);
+    EXPECT_TRUE(Near(t->Position(), glm::vec3(2, 0, 2)));
+
+    t->SetEulerAngles(glm::vec3(0, 90, 0));
+    t->Rotate(glm::vec3(90, 0, 0)); // pitch about its own right (world -z)
+    EXPECT_TRUE(Near(t->Forward(), glm::vec3(0, -1, 0)));
+    t->SetEulerAngles(glm::vec3(0, 90, 0));
+    t->Rotate(glm::vec3(1, 0, 0), 90, Transform::Space::World); // about world x
+    EXPECT_TRUE(Near(t->Forward(), glm::vec3(1, 0, 0)));
+    EXPECT_TRUE(Near(t->Up(), glm::vec3(0, 0, 1)));
+
+    t->SetPosition(glm::vec3(1, 0, 0));
+    t->SetRotation(Rotation::Identity());
+    t->RotateAround(glm::vec3(0), glm::vec3(0, 1, 0), 90);
+    EXPECT_TRUE(Near(t->Position(), glm::vec3(0, 0, -1)));
+    EXPECT_TRUE(Near(t->Forward(), glm::vec3(1, 0, 0)));
+}
+
+TEST_F(TransformTest, VersionMovesWithTheTransformAndItsAncestorsOnly) {
+    Transform* parent = MakeAt("Parent", {});
+    Transform* child = MakeAt("Child", {}, parent);
+    Transform* grandchild = MakeAt("Grandchild", {}, child);
+    Transform* other = MakeAt("Other", {});
+    uint64_t p = parent->Version(), c = child->Version(), g = grandchild->Version(), o = other->Version();
+    parent->SetLocalPosition(glm::vec3(1, 0, 0));
+    EXPECT_NE(parent->Version(), p);
+    EXPECT_NE(child->Version(), c);
+    EXPECT_NE(grandchild->Version(), g);
+    EXPECT_EQ(other->Version(), o);
+
+    p = parent->Version();
+    c = child->Version();
+    g = grandchild->Version();
+    grandchild->SetLocalScale(glm::vec3(2));
+    EXPECT_EQ(parent->Version(), p);
+    EXPECT_EQ(child->Version(), c);
+    EXPECT_NE(grandchild->Version(), g);
+
+    // Twice in a row, without reading the world pose in between, still moves it.
+    g = grandchild->Version();
+    parent->SetLocalPosition(glm::vec3(2, 0, 0));
+    uint64_t once = grandchild->Version();
+    parent->SetLocalPosition(glm::vec3(3, 0, 0));
+    EXPECT_NE(once, g);
+    EXPECT_NE(grandchild->Version(), once);
+    EXPECT_TRUE(Near(grandchild->Position(), glm::vec3(3, 0, 0)));
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrderAndAreFoundByPath) {
+    Transform* root = MakeAt("Root", {});
+    Transform* body = MakeAt("Body", {}, root);
+    Transform* a = MakeAt("A", {}, root);
+    Transform* center = MakeAt("Center", {}, body);
+    EXPECT_EQ(root->Find("Body/Center"), center);
+    EXPECT_EQ(root->Find("Body/Missing"), nullptr);
+    EXPECT_EQ(root->Find("A"), a);
+    EXPECT_EQ(root->GetChild(0), body);
+    EXPECT_EQ(root->GetChild(2), nullptr);
+    a->SetAsFirstSibling();
+    EXPECT_EQ(root->GetChild(0), a);
+    EXPECT_EQ(body->SiblingIndex(), 1);
+    body->SetSiblingIndex(0);
+    EXPECT_EQ(root->GetChild(0), body);
+    EXPECT_EQ(center->Root(), root);
+    EXPECT_TRUE(center->IsChildOf(*root));
+    EXPECT_FALSE(root->IsChildOf(*center));
+}
+
+} // namespace
