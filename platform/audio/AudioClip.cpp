@@ -20,7 +20,12 @@ struct WavBuffer {
 };
 
 std::runtime_error BadFile(const std::filesystem::path& file, const std::string& why) {
-    return std::runtime_error("'" + file.string() + "' is not a usable sound: " + why);
+    // Appended piece by piece: g++ 12 at -O3 misreads a chain of + on a one-character literal.
+    std::string message = "'";
+    message += file.string();
+    message += "' is not a usable sound: ";
+    message += why;
+    return std::runtime_error(message);
 }
 } // namespace
 
@@ -58,6 +63,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file)
     if (SDL_LoadWAV(file.string().c_str(), &spec, &wav.data, &length) == nullptr) {
         throw BadFile(file, SDL_GetError());
     }
+    if (wav.data == nullptr || length == 0 || spec.channels == 0) {
+        throw BadFile(file, "it contains no samples");
+    }
     // Keep the rate (the mixer resamples anyway); fold anything wider than stereo.
     int channels = spec.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt;
@@ -66,7 +74,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file)
     if (built < 0) {
         throw BadFile(file, std::string("its sample format cannot be converted: ") + SDL_GetError());
     }
-    std::vector<Uint8> bytes(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::vector<Uint8> bytes(static_cast<size_t>(length) *
+                             static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
     std::memcpy(bytes.data(), wav.data, length);
     size_t convertedBytes = length;
     if (built == 1) {

@@ -10,17 +10,25 @@ namespace {
 constexpr double FixedOne = 4294967296.0; // 2^32
 constexpr float MaxPitch = 64.0f;
 
-uint64_t ToFixed(double frames) { return frames <= 0 ? 0 : static_cast<uint64_t>(frames * FixedOne); }
+uint64_t ToFixed(double frames) {
+    return frames <= 0 ? 0 : static_cast<uint64_t>(frames * FixedOne);
+}
 
-float SafeGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f; }
-float SafePitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 0.0f, MaxPitch) : 0.0f; }
+float SafeGain(float gain) {
+    return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+}
+float SafePitch(float pitch) {
+    return std::isfinite(pitch) ? std::clamp(pitch, 0.0f, MaxPitch) : 0.0f;
+}
 } // namespace
 
 AudioMixer::AudioMixer(int outputRate, int voiceCapacity)
     : _outputRate(outputRate > 0 ? outputRate : 48000), _voices(std::max(1, voiceCapacity)),
       _reports(std::make_unique<Report[]>(_voices.size())) {}
 
-void AudioMixer::SetMasterGain(float gain) { _masterGain.store(SafeGain(gain), std::memory_order_relaxed); }
+void AudioMixer::SetMasterGain(float gain) {
+    _masterGain.store(SafeGain(gain), std::memory_order_relaxed);
+}
 
 float AudioMixer::Limit(float sample) {
     float a = std::fabs(sample);
@@ -37,7 +45,8 @@ void AudioMixer::SetParams(Voice& v, const VoiceParams& p) {
     v.paused = p.paused;
     // Rounding the step up means a voice never outlasts its clip by a rounding error:
     // at the frame the clip's time is used up, it has ended.
-    v.step = static_cast<uint64_t>(std::ceil(static_cast<double>(SafePitch(p.pitch)) * v.rateRatio * FixedOne));
+    v.step =
+        static_cast<uint64_t>(std::ceil(static_cast<double>(SafePitch(p.pitch)) * v.rateRatio * FixedOne));
 }
 
 void AudioMixer::Apply(const VoiceCommand& c) {
@@ -104,7 +113,8 @@ void AudioMixer::Finish(int slot) {
 }
 
 bool AudioMixer::HasEnded(int slot, uint64_t voiceId) const {
-    return slot >= 0 && slot < VoiceCapacity() && _reports[slot].endedId.load(std::memory_order_acquire) == voiceId;
+    return slot >= 0 && slot < VoiceCapacity() &&
+           _reports[slot].endedId.load(std::memory_order_acquire) == voiceId;
 }
 
 double AudioMixer::Position(int slot, uint64_t voiceId) const {
@@ -215,7 +225,7 @@ void AudioMixer::Mix(float* out, int frames) {
         if (!v.active || v.paused) {
             continue;
         }
-        bool alive = out == nullptr        ? AdvanceVoice(v, frames)
+        bool alive = out == nullptr    ? AdvanceVoice(v, frames)
                      : v.channels == 1 ? MixVoice<1>(v, out, frames, master)
                                        : MixVoice<2>(v, out, frames, master);
         if (alive) {

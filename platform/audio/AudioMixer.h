@@ -53,7 +53,7 @@ private:
         const float* samples = nullptr;
         uint32_t frames = 0;
         uint8_t channels = 1;
-        double rateRatio = 1; // clip rate over output rate
+        double rateRatio = 1;  // clip rate over output rate
         uint64_t position = 0; // clip frames in 32.32 fixed point, so long clips keep exact time
         uint64_t step = 0;
         float gain = 1;

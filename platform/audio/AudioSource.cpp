@@ -10,10 +10,14 @@
 namespace Platform {
 
 namespace {
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float Clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 } // namespace
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
 void AudioSource::Reflect(Fields& f) {
     f("_clip", _clip);
@@ -33,9 +37,13 @@ void AudioSource::OnEnable() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 VoiceParams AudioSource::Params() const {
     VoiceParams p;
@@ -86,7 +94,9 @@ void AudioSource::SetMute(bool mute) {
     PushParams();
 }
 
-void AudioSource::SetSpatialBlend(float blend) { _spatialBlend = Clamp01(blend); }
+void AudioSource::SetSpatialBlend(float blend) {
+    _spatialBlend = Clamp01(blend);
+}
 
 void AudioSource::Play() {
     Stop();
@@ -133,9 +143,13 @@ void AudioSource::Stop() {
     _paused = false;
 }
 
-bool AudioSource::IsPlaying() const { return !_paused && HasVoice(); }
+bool AudioSource::IsPlaying() const {
+    return !_paused && HasVoice();
+}
 
-bool AudioSource::IsPaused() const { return _paused && HasVoice(); }
+bool AudioSource::IsPaused() const {
+    return _paused && HasVoice();
+}
 
 float AudioSource::Time() const {
     AudioSystem* system = AudioSystem::Current();

@@ -130,7 +130,8 @@ int AudioSystem::TakeFreeSlot() {
     return slot;
 }
 
-VoiceHandle AudioSystem::Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, double startFrame) {
+VoiceHandle AudioSystem::Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params,
+                               double startFrame) {
     if (!clip || clip->Frames() == 0) {
         return {};
     }

@@ -57,7 +57,8 @@ public:
 
     // Used by audio sources. A start fails (invalid handle, one warning) only when
     // every voice is taken.
-    VoiceHandle Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, double startFrame = 0);
+    VoiceHandle Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params,
+                      double startFrame = 0);
     void Update(const VoiceHandle& voice, const VoiceParams& params);
     void Seek(const VoiceHandle& voice, double frame);
     void Stop(const VoiceHandle& voice);
