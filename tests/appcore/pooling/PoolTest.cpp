@@ -1,9 +1,11 @@
 #include "appcore/pooling/Pool.h"
 #include "appcore/pooling/PoolableElement.h"
+#include "appcore/pooling/PoolingTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/FieldList.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -213,4 +215,17 @@ TEST_F(PoolTest, PoolWithoutTemplateReportsItInsteadOfCrashing) {
     Pool* pool = Pool::Create(nullptr, 0, "Empty");
     EXPECT_EQ(pool->Get(), nullptr);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "Pool 'Empty' has no template to clone."));
+}
+
+TEST_F(PoolTest, ContentCanNameThePoolingTypesAndCallReturnAll) {
+    AppCore::Pooling::PoolingTypes::Register();
+    for (const char* name : {"Pool", "PoolableElement", "PoolsManager"}) {
+        EXPECT_NE(Platform::TypeRegistry::Find(name), nullptr) << name;
+    }
+    Pool* pool = Pool::Create(templateObject, 0, "Pool");
+    pool->Get();
+    const auto* returnAll = Platform::TypeRegistry::FindMethod("Pool", "ReturnAll");
+    ASSERT_NE(returnAll, nullptr);
+    (*returnAll)(*pool, {});
+    EXPECT_EQ(pool->CountActive(), 0);
 }
