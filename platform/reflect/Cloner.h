@@ -56,7 +56,7 @@ template <class T> T* Cloner::Instantiate(const T& original) {
     Map map;
     Placement p;
     p.keepWorldOfOriginal = true;
-    SceneObject* root = Clone(*original.GetTransform()->Root()->GetSceneObject(), p, &map);
+    SceneObject* root = Clone(*original.GetSceneObject(), p, &map);
     return Pick(original, root, map);
 }
 
