@@ -2,6 +2,9 @@
 
 #include "platform/tween/Tween.h"
 
+#include <functional>
+#include <utility>
+
 namespace Platform {
 
 // A tween made of tweens laid out on one timeline. It is one tween for kill,
@@ -25,10 +28,38 @@ public:
     // Moves everything laid out so far later by `seconds`.
     Sequence PrependInterval(float seconds) const;
 
+    // The tween settings, returning the sequence so that building can go on.
+    Sequence SetEase(Ease ease, float overshoot = NAN, float period = NAN) const {
+        return Keep(Tween::SetEase(ease, overshoot, period));
+    }
+    Sequence SetEase(const AnimationCurve& curve) const { return Keep(Tween::SetEase(curve)); }
+    Sequence SetEase(std::function<float(float)> curve) const {
+        return Keep(Tween::SetEase(std::move(curve)));
+    }
+    Sequence SetLoops(int loops, LoopType type = LoopType::Restart) const {
+        return Keep(Tween::SetLoops(loops, type));
+    }
+    Sequence SetDelay(float seconds) const { return Keep(Tween::SetDelay(seconds)); }
+    Sequence SetUpdate(bool unscaledTime) const { return Keep(Tween::SetUpdate(unscaledTime)); }
+    Sequence SetUpdate(UpdateType type, bool unscaledTime = false) const {
+        return Keep(Tween::SetUpdate(type, unscaledTime));
+    }
+    Sequence SetTarget(const Object* target) const { return Keep(Tween::SetTarget(target)); }
+    Sequence OnUpdate(std::function<void()> callback, const Object* owner = nullptr) const {
+        return Keep(Tween::OnUpdate(std::move(callback), owner));
+    }
+    Sequence OnComplete(std::function<void()> callback, const Object* owner = nullptr) const {
+        return Keep(Tween::OnComplete(std::move(callback), owner));
+    }
+    Sequence OnKill(std::function<void()> callback, const Object* owner = nullptr) const {
+        return Keep(Tween::OnKill(std::move(callback), owner));
+    }
+
 private:
     friend class TweenManager;
     friend class SequencePlayer;
     Sequence(uint32_t index, uint32_t generation) : Tween(index, generation) {}
+    Sequence Keep(const Tween&) const { return *this; }
 };
 
 } // namespace Platform
