@@ -90,8 +90,14 @@ void TweenManager::Run(float deltaTime, float unscaledDeltaTime, bool manual) {
     for (size_t k = 0; k < count; ++k) {
         Entry e = _active[k];
         TweenSlot& s = _pool.Hot(e.index);
-        if (s.generation != e.generation || s.state != TweenState::Active || s.nested || s.paused ||
-            (s.updateType == UpdateType::Manual) != manual) {
+        if (s.generation != e.generation || s.state != TweenState::Active || s.nested) {
+            continue;
+        }
+        if (s.paused || (s.updateType == UpdateType::Manual) != manual) {
+            // A held tween whose target is gone would otherwise keep its slot until the host ends.
+            if (TargetLost(s)) {
+                KillSlot(e.index, false);
+            }
             continue;
         }
         Advance(e.index, s.unscaled ? unscaledDeltaTime : deltaTime);

@@ -90,6 +90,15 @@ TEST_F(TransformTweens, FromJumpsAtOnceAndAnimatesBackToTheCurrentValue) {
     Frames(3);
     EXPECT_EQ(t->LocalScale(), glm::vec3(1));
 
+    // A fixed start holds through the delay, whatever moves the property meanwhile.
+    Tweens::Scale(t, 1, 0.2f).SetDelay(0.3f).SetEase(Ease::Linear).From(glm::vec3(0.5f));
+    EXPECT_EQ(t->LocalScale(), glm::vec3(0.5f));
+    Frames(3);
+    EXPECT_EQ(t->LocalScale(), glm::vec3(0.5f));
+    Frames(1);
+    EXPECT_NEAR(t->LocalScale().x, 0.75f, 1e-5f);
+    Frames(1);
+
     Tween bad = Tweens::Scale(t, 2, 0.25f).From(1.0f);
     EXPECT_TRUE(
         log.Contains(LogLevel::Error, "Tween.From: the start value does not fit the animated property."));
@@ -143,6 +152,12 @@ TEST_F(TransformTweens, ADestroyedTargetEndsItsTweensWithoutWritesOrCallbacks) {
     move.Kill(true);
     shake.Complete();
     EXPECT_TRUE(events.empty());
+
+    // A paused tween of a destroyed target gives its slot back too.
+    Transform* held = NewTransform("Held");
+    Tweens::MoveLocal(held, {1, 1, 1}, 1).Pause();
+    SceneObject::DestroyImmediate(held->GetSceneObject());
+    Frames(1);
     EXPECT_EQ(TweenManager::Get().ActiveCount(), 0u);
 }
 
