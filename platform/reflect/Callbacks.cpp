@@ -10,11 +10,17 @@ EventToken Callbacks::AddListener(std::function<void()> listener, const Object* 
     return _listeners.Subscribe(std::move(listener), owner);
 }
 
-void Callbacks::RemoveListener(EventToken token) { _listeners.Unsubscribe(token); }
+void Callbacks::RemoveListener(EventToken token) {
+    _listeners.Unsubscribe(token);
+}
 
-void Callbacks::RemoveAllListeners() { _listeners.Clear(); }
+void Callbacks::RemoveAllListeners() {
+    _listeners.Clear();
+}
 
-size_t Callbacks::Count() const { return _entries.size() + _listeners.ListenerCount(); }
+size_t Callbacks::Count() const {
+    return _entries.size() + _listeners.ListenerCount();
+}
 
 void Callbacks::Invoke() const {
     for (const CallbackEntry& e : _entries) {
@@ -32,8 +38,8 @@ void Callbacks::Invoke() const {
             }
             Component* component = object ? TypeRegistry::FindOn(*object, e.component) : nullptr;
             if (component == nullptr) {
-                Log::Error("Authored call '" + e.method + "': '" + (object ? object->Name() : std::string("?")) +
-                           "' has no " + e.component + ".");
+                Log::Error("Authored call '" + e.method + "': '" +
+                           (object ? object->Name() : std::string("?")) + "' has no " + e.component + ".");
                 continue;
             }
             target = component;
@@ -94,7 +100,8 @@ CallbackArg ReadArg(const nlohmann::json& a, ReadContext& ctx, CallbackArg* slot
         });
         return Ref<Object>();
     }
-    throw FieldError("an argument must be null, a boolean, a number, a string or {\"ref\": path}, not " + JsonKind(a));
+    throw FieldError("an argument must be null, a boolean, a number, a string or {\"ref\": path}, not " +
+                     JsonKind(a));
 }
 } // namespace
 
@@ -106,12 +113,16 @@ void FieldTraits<Callbacks>::Read(Callbacks& d, const nlohmann::json& j, ReadCon
     d._entries.reserve(j.size()); // stable addresses for the deferred references below
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& e = j[i];
-        std::string where = "[" + std::to_string(i) + "]";
+        // Built in steps: g++ 12 at -O3 reports a false overlap for "[" + to_string(i).
+        std::string where = std::to_string(i);
+        where.insert(where.begin(), '[');
+        where += ']';
         if (!e.is_object()) {
             throw FieldError(where + ": expected an object, got " + JsonKind(e));
         }
         for (auto it = e.begin(); it != e.end(); ++it) {
-            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "args") {
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" &&
+                it.key() != "args") {
                 throw FieldError(where + ": unknown field '" + it.key() + "'");
             }
         }
@@ -136,7 +147,8 @@ void FieldTraits<Callbacks>::Read(Callbacks& d, const nlohmann::json& j, ReadCon
             known = true;
         }
         if (!known) {
-            throw FieldError(where + ": '" + entry.method + "' is not a method authored calls may use on " + typeName);
+            throw FieldError(where + ": '" + entry.method + "' is not a method authored calls may use on " +
+                             typeName);
         }
         if (e.contains("args")) {
             if (!e["args"].is_array()) {
