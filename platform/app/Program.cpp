@@ -1,15 +1,25 @@
 #include "platform/app/Program.h"
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/Engine.h"
 #include "platform/app/EventJournal.h"
 #include "platform/app/RunStats.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/ContentTypes.h"
 #include "platform/content/JsonSceneSource.h"
+#include "platform/content/ObjectBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputTypes.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Window.h"
+#include "platform/services/Application.h"
 
 #include <chrono>
 #include <cmath>
@@ -40,19 +50,44 @@ int Program::Main(int argc, char** argv, const Hooks& hooks) {
     return Run(parsed.options, hooks);
 }
 
+void Program::RegisterEngineTypes() {
+    ContentTypes::Register();
+    PhysicsTypes::Register();
+    RenderTypes::Register();
+    AudioTypes::Register();
+    InputTypes::Register();
+    ObjectBuilder::SetLayerResolver([](const std::string& name) { return LayerMask::NameToLayer(name); });
+}
+
+long Program::FrameLimit(const LaunchOptions& options, double step) {
+    if (options.frames) {
+        return *options.frames;
+    }
+    if (options.seconds) {
+        return static_cast<long>(std::ceil(*options.seconds / step - 1e-9));
+    }
+    return -1;
+}
+
 int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
     RunStats stats;
     SceneHost host;
     Random::Seed(options.seed);
     AssetLibrary::AddRoot(PATCHWORK_SOURCE_ASSETS_DIR);
     AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
-    ContentTypes::Register();
+    RegisterEngineTypes();
     if (hooks.registerTypes) {
         hooks.registerTypes();
     }
     JsonSceneSource source;
     host.SetSceneSource(&source);
     if (!options.eventsFile.empty() && !EventJournal::Open(options.eventsFile)) {
+        return 1;
+    }
+    Engine engine(host, options);
+    if (!options.screenshotFile.empty() && !engine.HasWindow()) {
+        Log::Error("A screenshot needs a window, and none could be opened.");
+        EventJournal::Close();
         return 1;
     }
     if (hooks.onStart) {
@@ -66,22 +101,11 @@ int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
         return 1;
     }
 
-    // Headless runs use a fixed step so that a seed reproduces a run exactly.
-    const double step = 1.0 / 60.0;
-    long frameLimit = -1;
-    if (options.frames) {
-        frameLimit = *options.frames;
-    } else if (options.seconds) {
-        frameLimit = static_cast<long>(std::ceil(*options.seconds / (step * options.speed) - 1e-9));
-    } else {
-        frameLimit = 600; // ten seconds when nothing says how long
-    }
     auto started = std::chrono::steady_clock::now();
-    for (long frame = 0; frame < frameLimit; ++frame) {
-        host.Frame(step * options.speed);
-        if (hooks.afterFrame && !hooks.afterFrame(host)) {
-            break;
-        }
+    if (engine.HasWindow()) {
+        RunWindowed(host, *engine.GetWindow(), options, hooks);
+    } else {
+        RunHeadless(host, options, hooks);
     }
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -99,6 +123,52 @@ int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
     }
     EventJournal::Close();
     return 0;
+}
+
+void Program::RunHeadless(SceneHost& host, const LaunchOptions& options, const Hooks& hooks) {
+    // A fixed step, so that a seed reproduces a run exactly.
+    const double step = 1.0 / 60.0 * options.speed;
+    long limit = FrameLimit(options, step);
+    if (limit < 0) {
+        limit = static_cast<long>(std::ceil(10.0 / step)); // ten seconds when nothing says how long
+    }
+    for (long frame = 0; frame < limit && !Application::IsQuitRequested(); ++frame) {
+        host.Frame(step);
+        if (hooks.afterFrame && !hooks.afterFrame(host)) {
+            break;
+        }
+    }
+}
+
+void Program::RunWindowed(SceneHost& host, Window& window, const LaunchOptions& options, const Hooks& hooks) {
+    FramePacer pacer;
+    long limit = FrameLimit(options, 1.0 / 60.0);
+    for (long frame = 0; limit < 0 || frame < limit; ++frame) {
+        Window::Events events = window.PumpEvents();
+        if (events.quit || Application::IsQuitRequested()) {
+            break;
+        }
+        if (window.IsMinimised()) {
+            window.WaitForEvent(100); // nothing is drawn, so nothing runs
+            --frame;
+            continue;
+        }
+        int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+        double delta = pacer.Wait(fps);
+        host.Frame(options.frames || options.seconds ? 1.0 / 60.0 : delta);
+        if (!options.screenshotFile.empty() && frame == limit - 1) {
+            window.RequestScreenshot(options.screenshotFile);
+        }
+        window.Present();
+        if (hooks.afterFrame && !hooks.afterFrame(host)) {
+            break;
+        }
+    }
+    if (!options.screenshotFile.empty()) {
+        if (!window.LastScreenshotWritten()) {
+            Log::Error("The screenshot " + options.screenshotFile + " could not be written.");
+        }
+    }
 }
 
 } // namespace Platform

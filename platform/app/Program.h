@@ -9,6 +9,7 @@
 namespace Platform {
 
 class SceneHost;
+class Window;
 
 // The program around the game: reads the command line, sets up the scene host and
 // content, loads the first scene and runs frames until asked to stop. The game
@@ -29,6 +30,14 @@ public:
     static constexpr const char* Version = "0.1.0";
     static int Main(int argc, char** argv, const Hooks& hooks);
     static int Run(const LaunchOptions& options, const Hooks& hooks);
+    // The engine's own component types and loaders, by name for content.
+    static void RegisterEngineTypes();
+
+private:
+    static long FrameLimit(const LaunchOptions& options, double step);
+    static void RunHeadless(SceneHost& host, const LaunchOptions& options, const Hooks& hooks);
+    static void RunWindowed(SceneHost& host, Window& window, const LaunchOptions& options,
+                            const Hooks& hooks);
 };
 
 } // namespace Platform

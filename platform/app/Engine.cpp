@@ -1,0 +1,44 @@
+#include "platform/app/Engine.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/tween/TweenManager.h"
+
+namespace Platform {
+
+Engine::Engine(SceneHost& host, const LaunchOptions& options) : _host(host) {
+    if (!options.headless) {
+        WindowOptions w;
+        w.width = options.windowWidth;
+        w.height = options.windowHeight;
+        w.fullscreen = options.fullscreen;
+        _window = Window::TryCreate(w);
+        if (!_window) {
+            Log::Warning("No window could be opened; the game runs headless.");
+        }
+    }
+    Input::Reset();
+    _inputHook = Input::Attach(host);
+    _physics = std::make_unique<PhysicsWorld>();
+    TweenManager::Get();
+    _renderer = Renderer::Create(host, _window.get());
+    _audio = std::make_unique<AudioSystem>(_window ? AudioSystem::Output::Device : AudioSystem::Output::Null);
+}
+
+Engine::~Engine() {
+    // Scene objects go first: their components still talk to the systems below.
+    _host.Clear();
+    _audio.reset();
+    _renderer.reset();
+    _physics.reset();
+    _host.RemovePhaseHook(_inputHook);
+    Input::Reset();
+    _window.reset();
+}
+
+} // namespace Platform
