@@ -11,6 +11,7 @@ namespace Platform {
 // first enabled; Update and LateUpdate run every frame in creation order.
 class Behaviour : public Component {
 public:
+    Behaviour() { _isBehaviour = true; }
     ~Behaviour() override;
     bool IsEnabledSelf() const override { return _enabled; }
     bool Enabled() const { return _enabled; }

@@ -49,7 +49,11 @@ private:
     friend class SceneObject;
     friend class SceneHost;
     friend class Behaviour;
+    friend class Transform;
     SceneObject* _object = nullptr;
+    // Set by the derived constructors, so the host's per-component paths need no dynamic_cast.
+    bool _isBehaviour = false;
+    bool _isTransform = false;
     bool _awoken = false;
     bool _activeAndEnabled = false;
     bool _destroyed = false; // OnDestroy has run

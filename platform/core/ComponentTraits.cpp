@@ -15,6 +15,22 @@ std::unordered_map<std::type_index, ComponentFactories::Factory>& Map() {
 
 void ComponentFactories::Add(std::type_index type, Factory factory) { Map()[type] = std::move(factory); }
 
+std::unique_ptr<Component> ComponentFactories::Create(const std::type_info& type) {
+    // type_index hashes and compares mangled names; cloning asks for every component
+    // of a tree, so remember the factory by the type_info's address as well. Entries
+    // of Map() are never erased and its nodes never move, so the addresses stay valid.
+    static std::unordered_map<const std::type_info*, const Factory*> byAddress;
+    auto it = byAddress.find(&type);
+    if (it == byAddress.end()) {
+        auto found = Map().find(std::type_index(type));
+        if (found == Map().end()) {
+            return nullptr;
+        }
+        it = byAddress.emplace(&type, &found->second).first;
+    }
+    return (*it->second)();
+}
+
 std::unique_ptr<Component> ComponentFactories::Create(std::type_index type) {
     auto it = Map().find(type);
     return it == Map().end() ? nullptr : it->second();

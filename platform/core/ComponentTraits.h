@@ -17,6 +17,8 @@ public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     static void Add(std::type_index type, Factory factory);
     static std::unique_ptr<Component> Create(std::type_index type);
+    // Same, without hashing the type's name on every call once the type has been seen.
+    static std::unique_ptr<Component> Create(const std::type_info& type);
     static bool Has(std::type_index type);
 };
 

@@ -135,8 +135,8 @@ void SceneHost::Activate(Component* c) {
     SceneObject* o = c->_object;
     if (!c->_awoken) {
         c->_awoken = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            Track(b);
+        if (c->_isBehaviour) {
+            Track(static_cast<Behaviour*>(c));
         }
         Guard("Awake", c, [c] { c->Awake(); });
         if (!Object::IsAlive(handle) || !o->_activeInHierarchy) {
@@ -145,7 +145,8 @@ void SceneHost::Activate(Component* c) {
     }
     if (c->IsEnabledSelf() && !c->_activeAndEnabled) {
         c->_activeAndEnabled = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->_started && !b->_startQueued) {
+        auto* b = c->_isBehaviour ? static_cast<Behaviour*>(c) : nullptr;
+        if (b != nullptr && !b->_started && !b->_startQueued) {
             b->_startQueued = true;
             _pendingStart.push_back(handle);
         }
@@ -158,11 +159,9 @@ void SceneHost::Deactivate(Component* c, bool objectDeactivated) {
         c->_activeAndEnabled = false;
         Guard("OnDisable", c, [c] { c->OnDisable(); });
     }
-    if (objectDeactivated) {
-        _routines.StopAll(c);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            _routines.StopAll(static_cast<const void*>(b));
-        }
+    if (objectDeactivated && c->_isBehaviour) {
+        // Routines are owned by the behaviour's address, which is its component's.
+        _routines.StopAll(static_cast<const void*>(static_cast<Behaviour*>(c)));
     }
 }
 

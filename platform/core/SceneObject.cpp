@@ -32,6 +32,7 @@ SceneObject* SceneObject::CreateWithTransform(std::string name, Transform* paren
     Transform* t = transform.get();
     t->_object = object.get();
     object->_transform = t;
+    object->_components.reserve(4); // most objects carry a few components; spares regrowth
     object->_components.push_back(std::move(transform));
     SceneObject* raw = host.Adopt(std::move(object));
     if (parent != nullptr) {
@@ -124,7 +125,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) {
         return nullptr;
     }
-    if (dynamic_cast<Transform*>(component.get()) != nullptr) {
+    if (component->_isTransform) {
         Log::Error("'" + _name + "' already has a transform; a second one is not added.");
         return nullptr;
     }

@@ -16,7 +16,7 @@ uint64_t NextVersion() {
 }
 } // namespace
 
-Transform::Transform() = default;
+Transform::Transform() { _isTransform = true; }
 
 void Transform::MarkDirty() {
     _version = NextVersion();

@@ -121,6 +121,9 @@ void RoutineScheduler::StopEntry(uint32_t index) {
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
+    if (_running == 0) {
+        return;
+    }
     for (uint32_t i = 1; i < _entries.size(); ++i) {
         Entry& e = _entries[i];
         if (e.alive && e.owner == owner) {
