@@ -5,29 +5,40 @@
 #include "platform/reflect/FieldList.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <algorithm>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
 namespace {
+// Original -> copy for every object and component of the cloned tree, sorted by the
+// original's address. A flat list: cloning a prefab fills hundreds of entries, and a
+// node per entry cost more than the copying itself.
 class TreeMap : public CloneMap {
 public:
-    explicit TreeMap(const Cloner::Map& map) : _map(map) {}
+    using Entry = std::pair<const Object*, Object*>;
+    void Reserve(size_t n) { _entries.reserve(n); }
+    void Add(const Object* original, Object* copy) { _entries.emplace_back(original, copy); }
+    void Seal() { std::sort(_entries.begin(), _entries.end()); }
+    const std::vector<Entry>& Entries() const { return _entries; }
+
     Object* Map(Object* original) const override {
-        auto it = _map.find(original);
-        return it == _map.end() ? original : it->second;
+        auto it = std::lower_bound(_entries.begin(), _entries.end(), Entry{original, nullptr},
+                                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        return it != _entries.end() && it->first == original ? it->second : original;
     }
 
 private:
-    const Cloner::Map& _map;
+    std::vector<Entry> _entries;
 };
 
 std::unique_ptr<Component> CreateLike(const Component& original) {
-    std::type_index type(typeid(original));
-    if (auto c = ComponentFactories::Create(type)) {
+    if (auto c = ComponentFactories::Create(typeid(original))) {
         return c;
     }
-    if (auto* t = TypeRegistry::Find(type)) {
+    if (auto* t = TypeRegistry::Find(std::type_index(typeid(original)))) {
         return t->create();
     }
     return nullptr;
@@ -38,7 +49,7 @@ struct Pair {
     Component* copy;
 };
 
-SceneObject* CopyObject(const SceneObject& original, Transform* parent, bool held, Cloner::Map& map,
+SceneObject* CopyObject(const SceneObject& original, Transform* parent, bool held, TreeMap& map,
                         std::vector<Pair>& pairs) {
     const Transform* ot = original.GetTransform();
     std::unique_ptr<Component> madeTransform = CreateLike(*ot);
@@ -48,15 +59,16 @@ SceneObject* CopyObject(const SceneObject& original, Transform* parent, bool hel
     } else {
         transform = std::make_unique<Transform>();
     }
-    SceneObject* copy = SceneObject::CreateWithTransform(original.Name(), parent, std::move(transform), nullptr, held);
+    SceneObject* copy =
+        SceneObject::CreateWithTransform(original.Name(), parent, std::move(transform), nullptr, held);
     copy->SetLayer(original.Layer());
     copy->SetActive(original.ActiveSelf());
     Transform* ct = copy->GetTransform();
     ct->SetLocalPosition(ot->LocalPosition());
     ct->SetLocalRotation(ot->LocalRotation());
     ct->SetLocalScale(ot->LocalScale());
-    map[&original] = copy;
-    map[ot] = ct;
+    map.Add(&original, copy);
+    map.Add(ot, ct);
     pairs.push_back({ot, ct});
 
     const auto& components = original.Components();
@@ -72,7 +84,7 @@ SceneObject* CopyObject(const SceneObject& original, Transform* parent, bool hel
             static_cast<Behaviour*>(made.get())->SetEnabled(ob->Enabled());
         }
         Component* cc = copy->AddComponent(std::move(made));
-        map[&oc] = cc;
+        map.Add(&oc, cc);
         pairs.push_back({&oc, cc});
     }
     for (Transform* child : ot->Children()) {
@@ -88,12 +100,13 @@ SceneObject* Cloner::Instantiate(const SceneObject& original) {
     return Clone(original, p);
 }
 
-SceneObject* Cloner::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                 Transform* parent) {
+SceneObject* Cloner::Instantiate(const SceneObject& original, const glm::vec3& position,
+                                 const glm::quat& rotation, Transform* parent) {
     return Clone(original, Placement{parent, true, position, rotation, false});
 }
 
-SceneObject* Cloner::Instantiate(const SceneObject& original, Transform* parent, bool instantiateInWorldSpace) {
+SceneObject* Cloner::Instantiate(const SceneObject& original, Transform* parent,
+                                 bool instantiateInWorldSpace) {
     Placement p;
     p.parent = parent;
     p.keepWorldOfOriginal = instantiateInWorldSpace;
@@ -101,22 +114,46 @@ SceneObject* Cloner::Instantiate(const SceneObject& original, Transform* parent,
 }
 
 SceneObject* Cloner::Clone(const SceneObject& original, const Placement& placement, Map* mapOut) {
-    Map localMap;
-    Map& map = mapOut ? *mapOut : localMap;
+    return CloneTree(original, placement, mapOut, nullptr);
+}
+
+Object* Cloner::CloneFinding(const SceneObject& original, const Placement& placement, const Object* wanted) {
+    Object* found = nullptr;
+    CloneTree(original, placement, nullptr, [&](const CloneMap& map) {
+        Object* copy = map.Map(const_cast<Object*>(wanted));
+        found = copy != wanted ? copy : nullptr;
+    });
+    return found;
+}
+
+SceneObject* Cloner::CloneTree(const SceneObject& original, const Placement& placement, Map* mapOut,
+                               const std::function<void(const CloneMap&)>& inspect) {
+    // Sized up front: growing the lists while copying costs as much as the copying.
+    size_t components = 0;
+    const_cast<SceneObject&>(original).ForEachInTree(
+        [&](SceneObject& o) { components += o.Components().size() + 1; });
+    TreeMap map;
+    map.Reserve(components);
     std::vector<Pair> pairs;
-    pairs.reserve(16);
+    pairs.reserve(components);
 
     // Build the whole tree held back, so no hook sees a half-copied object.
     SceneObject* root = CopyObject(original, placement.parent, true, map, pairs);
+    map.Seal();
 
-    TreeMap remap(map);
     FieldList from, to;
     for (const Pair& p : pairs) {
         from.Clear();
         to.Clear();
         const_cast<Component*>(p.original)->Reflect(from);
         p.copy->Reflect(to);
-        FieldList::CopyAll(to, from, remap);
+        FieldList::CopyAll(to, from, map);
+    }
+    if (mapOut != nullptr) {
+        mapOut->insert(map.Entries().begin(), map.Entries().end());
+    }
+    if (inspect) {
+        inspect(map);
     }
 
     Transform* t = root->GetTransform();

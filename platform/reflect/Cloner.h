@@ -2,11 +2,14 @@
 
 #include "platform/core/SceneObject.h"
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <unordered_map>
 
 namespace Platform {
+
+class CloneMap;
 
 // Copies an object tree with all its components and authored fields. References
 // into the copied tree are remapped to the copies; references outside it stay.
@@ -17,8 +20,8 @@ public:
 
     static SceneObject* Instantiate(const SceneObject& original);
     // At a world pose; under `parent` when given (the pose is still world).
-    static SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                    Transform* parent = nullptr);
+    static SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
+                                    const glm::quat& rotation, Transform* parent = nullptr);
     // Under a parent, keeping the original's local pose (or its world pose when asked).
     static SceneObject* Instantiate(const SceneObject& original, Transform* parent,
                                     bool instantiateInWorldSpace = false);
@@ -28,7 +31,8 @@ public:
     template <class T>
     static T* Instantiate(const T& original, const glm::vec3& position, const glm::quat& rotation,
                           Transform* parent = nullptr);
-    template <class T> static T* Instantiate(const T& original, Transform* parent, bool instantiateInWorldSpace = false);
+    template <class T>
+    static T* Instantiate(const T& original, Transform* parent, bool instantiateInWorldSpace = false);
 
     struct Placement {
         Transform* parent = nullptr;
@@ -41,40 +45,32 @@ public:
     static SceneObject* Clone(const SceneObject& original, const Placement& placement, Map* map = nullptr);
 
 private:
-    template <class T> static T* Pick(const T& original, SceneObject* clone, const Map& map);
+    // Clones the tree and returns the copy of `wanted`, an object or component in it.
+    static Object* CloneFinding(const SceneObject& original, const Placement& placement,
+                                const Object* wanted);
+    static SceneObject* CloneTree(const SceneObject& original, const Placement& placement, Map* mapOut,
+                                  const std::function<void(const CloneMap&)>& inspect);
 };
 
-template <class T> T* Cloner::Pick(const T& original, SceneObject* clone, const Map& map) {
-    if (clone == nullptr) {
-        return nullptr;
-    }
-    auto it = map.find(static_cast<const Object*>(&original));
-    return it == map.end() ? nullptr : dynamic_cast<T*>(it->second);
-}
-
 template <class T> T* Cloner::Instantiate(const T& original) {
-    Map map;
     Placement p;
     p.keepWorldOfOriginal = true;
-    SceneObject* root = Clone(*original.GetSceneObject(), p, &map);
-    return Pick(original, root, map);
+    return dynamic_cast<T*>(CloneFinding(*original.GetSceneObject(), p, &original));
 }
 
 template <class T>
-T* Cloner::Instantiate(const T& original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
-    Map map;
+T* Cloner::Instantiate(const T& original, const glm::vec3& position, const glm::quat& rotation,
+                       Transform* parent) {
     Placement p{parent, true, position, rotation, false};
-    SceneObject* root = Clone(*original.GetSceneObject(), p, &map);
-    return Pick(original, root, map);
+    return dynamic_cast<T*>(CloneFinding(*original.GetSceneObject(), p, &original));
 }
 
-template <class T> T* Cloner::Instantiate(const T& original, Transform* parent, bool instantiateInWorldSpace) {
-    Map map;
+template <class T>
+T* Cloner::Instantiate(const T& original, Transform* parent, bool instantiateInWorldSpace) {
     Placement p;
     p.parent = parent;
     p.keepWorldOfOriginal = instantiateInWorldSpace;
-    SceneObject* root = Clone(*original.GetSceneObject(), p, &map);
-    return Pick(original, root, map);
+    return dynamic_cast<T*>(CloneFinding(*original.GetSceneObject(), p, &original));
 }
 
 } // namespace Platform
