@@ -105,7 +105,7 @@ void BM_CloneTree(benchmark::State& state) {
     SceneHost host;
     SceneObject* prefab = BuildPrefab(host);
     std::vector<SceneObject*> clones;
-    clones.reserve(256);
+    clones.reserve(16);
     for (auto _ : state) {
         clones.push_back(Cloner::Instantiate(*prefab, glm::vec3(1, 0, 1), glm::quat(1, 0, 0, 0)));
         if (clones.size() == clones.capacity()) {
