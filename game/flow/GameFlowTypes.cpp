@@ -1,0 +1,17 @@
+#include "game/flow/GameFlowTypes.h"
+
+#include "game/flow/LevelManager.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace Game {
+
+void GameFlowTypes::Register() {
+    using Platform::TypeRegistry;
+    TypeRegistry::RegisterComponent<LevelManager>("LevelManager");
+    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "StartLevel", &LevelManager::StartLevel);
+    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "ResumeGameplay",
+                                               &LevelManager::ResumeGameplay);
+    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "Restart", &LevelManager::Restart);
+}
+
+} // namespace Game

@@ -1,0 +1,128 @@
+#include "game/flow/LevelManager.h"
+
+#include "appcore/SceneManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerExperiences.h"
+#include "game/player/PlayerHealth.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/reflect/Cloner.h"
+#include "platform/reflect/Fields.h"
+
+#include <string>
+
+namespace Game {
+
+void LevelManager::Reflect(Platform::Fields& f) {
+    f("UI", _ui);
+    f("EnemiesController", _enemiesController);
+    f("CameraController", _cameraController);
+    f("_playerTemplate", _playerTemplate);
+    f("_playerSpawnPoints", _playerSpawnPoints);
+}
+
+void LevelManager::Awake() {
+    if (_instance) {
+        Platform::SceneObject::Destroy(GetSceneObject());
+        return;
+    }
+    // Registered before anything else: the hero looks the level up while it is cloned.
+    _instance = this;
+    Init();
+}
+
+void LevelManager::Init() {
+    SpawnPlayer();
+    InitializePart(_ui, "UI");
+    InitializePart(_cameraController, "CameraController");
+    InitializePart(_enemiesController, "EnemiesController");
+
+    Game::Player* player = _player.Get();
+    if (player == nullptr) {
+        return;
+    }
+    if (PlayerHealth* health = player->Health()) {
+        health->OnDie.Subscribe(this, &LevelManager::Lose);
+    }
+    if (PlayerExperiences* experiences = player->Experiences()) {
+        experiences->OnLevelUpEvent.Subscribe(this, &LevelManager::OnPlayerLevelUp);
+    } else {
+        Platform::Log::Error(
+            "LevelManager on '" + GetSceneObject()->Name() + "': the hero '" +
+            player->GetSceneObject()->Name() +
+            "' was not created (its template starts inactive); level-ups will not pause the level.");
+    }
+}
+
+void LevelManager::SpawnPlayer() {
+    const std::string where = "LevelManager on '" + GetSceneObject()->Name() + "'";
+    Game::Player* original = _playerTemplate.Get();
+    if (original == nullptr) {
+        Platform::Log::Error(where + ": _playerTemplate is not set; the level has no hero.");
+        return;
+    }
+    std::vector<Platform::Transform*> points;
+    for (size_t i = 0; i < _playerSpawnPoints.size(); ++i) {
+        if (Platform::Transform* point = _playerSpawnPoints[i].Get()) {
+            points.push_back(point);
+        } else {
+            Platform::Log::Error(where + ": _playerSpawnPoints[" + std::to_string(i) +
+                                 "] is missing; it is skipped.");
+        }
+    }
+    Platform::Transform* own = GetTransform();
+    glm::vec3 position = own->Position();
+    glm::quat rotation = own->Rotation();
+    if (points.empty()) {
+        Platform::Log::Error(
+            where + ": _playerSpawnPoints has no spawn point; the hero starts at the level's own pose.");
+    } else {
+        Platform::Transform* point = points[Platform::Random::Range(0, static_cast<int>(points.size()))];
+        position = point->Position();
+        rotation = point->Rotation();
+    }
+    _player = Platform::Cloner::Instantiate(*original, position, rotation);
+}
+
+void LevelManager::InitializePart(const Platform::Ref<IInitializable>& part, const char* name) {
+    if (IInitializable* target = part.Get()) {
+        target->Initialize();
+        return;
+    }
+    Platform::Log::Error("LevelManager on '" + GetSceneObject()->Name() + "': " + name +
+                         " is not set in the scene; the level goes on without it.");
+}
+
+void LevelManager::ChangeLevelState(ELevelState newLevelState) {
+    _currentLevelState = newLevelState;
+    OnLevelStateChanged.Raise();
+}
+
+void LevelManager::StartLevel() {
+    ChangeLevelState(ELevelState::Gameplay);
+    OnPlayerLevelUp();
+    OnLevelStarted.Raise();
+}
+
+void LevelManager::OnPlayerLevelUp() {
+    Platform::Time::SetTimeScale(0);
+    ChangeLevelState(ELevelState::SelectionUpgrades);
+}
+
+void LevelManager::ResumeGameplay() {
+    ChangeLevelState(ELevelState::Gameplay);
+    Platform::Time::SetTimeScale(1);
+}
+
+void LevelManager::Lose() {
+    ChangeLevelState(ELevelState::Lose);
+}
+
+void LevelManager::Restart() {
+    AppCore::ISceneManager* scenes = AppCore::SceneManager::Instance();
+    scenes->ChangeScene(scenes->CurrentScene(), true, false);
+}
+
+} // namespace Game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+
+namespace Game {
+
+// Health shared by the hero and the enemies. It dies once: the hit that brings it to
+// zero or below raises OnDie, and later hits are ignored until SetHealth revives it.
+class BaseHealth : public Platform::Behaviour {
+public:
+    Platform::Event<> OnHealthChanged;
+    Platform::Event<> OnDie;
+    Platform::Event<> OnTakeDamage;
+    Platform::Event<> OnAddHealth;
+
+    float CurrentHealth() const { return _currentHealth; }
+    float MaxHealth() const { return _maxHelth; }
+    float Ratio() const { return _currentHealth / _maxHelth; }
+    bool IsDead() const { return _currentHealth <= 0; }
+
+    virtual void TakeDamage(float value);
+    // Sets both the current and the maximum health.
+    void SetHealth(float value);
+    // Heals up to the maximum; it raises OnAddHealth only, never OnHealthChanged.
+    void AddHealth(float value);
+
+protected:
+    void Awake() override;
+
+private:
+    float _currentHealth = 100;
+    float _maxHelth = 100;
+};
+
+} // namespace Game

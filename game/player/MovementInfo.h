@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+#include <glm/vec3.hpp>
+
+namespace Game {
+
+// What other components may ask of anything that moves a character.
+class MovementInfo : public Platform::Behaviour {
+public:
+    virtual bool IsMoving() const = 0;
+    virtual glm::vec3 MoveDirection() const = 0;
+    virtual void DisableMovement() = 0;
+    virtual void EnableMovement() = 0;
+};
+
+} // namespace Game

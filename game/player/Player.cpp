@@ -1,0 +1,52 @@
+#include "game/player/Player.h"
+
+#include "game/player/PlayerExperiences.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/PlayerStats.h"
+#include "game/player/TopDownMovement.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/reflect/Fields.h"
+
+namespace Game {
+
+void Player::PlayerPivots::Reflect(Platform::Fields& f) {
+    f("LeftEye", _leftEye);
+    f("RightEye", _rightEye);
+    f("LeftHand", _leftHand);
+    f("RightHand", _rightHand);
+}
+
+void Player::Reflect(Platform::Fields& f) {
+    f("Pivots", _pivots);
+    f("HealthPointer", _healthPointer);
+}
+
+void Player::Awake() {
+    _stats = std::make_shared<PlayerStats>();
+    _experiences = std::make_shared<PlayerExperiences>();
+
+    _health = GetComponent<PlayerHealth>();
+    if (PlayerHealth* health = _health.Get()) {
+        health->Setup(_stats);
+    } else {
+        Platform::Log::Error("Player '" + GetSceneObject()->Name() +
+                             "' has no PlayerHealth; the hero cannot be hurt.");
+    }
+
+    _movement = GetComponent<TopDownMovement>();
+    if (!_movement) {
+        Platform::Log::Error("Player '" + GetSceneObject()->Name() +
+                             "' has no TopDownMovement; the hero cannot move.");
+    }
+
+    _stats->OnMoveSpeedCountChanged.Subscribe(this, &Player::OnMoveSpeedChanged);
+}
+
+void Player::OnMoveSpeedChanged() {
+    if (TopDownMovement* movement = _movement.Get()) {
+        movement->SpeedMultiplier = _stats->MoveSpeed() / 100 + 1;
+    }
+}
+
+} // namespace Game

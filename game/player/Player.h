@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+
+namespace Platform {
+class Fields;
+}
+
+namespace Game {
+
+class PlayerExperiences;
+class PlayerHealth;
+class PlayerStats;
+class TopDownMovement;
+
+// Root of the hero. It builds the hero's stats and experience counter when it is
+// created, which happens while the level clones the hero, so its own handlers always
+// run before anyone else's on the hero's events.
+class Player : public Platform::Behaviour {
+public:
+    // Points of the hero's model that skills aim from.
+    class PlayerPivots {
+    public:
+        Platform::Transform* LeftEye() const { return _leftEye.Get(); }
+        Platform::Transform* RightEye() const { return _rightEye.Get(); }
+        Platform::Transform* LeftHand() const { return _leftHand.Get(); }
+        Platform::Transform* RightHand() const { return _rightHand.Get(); }
+
+        void Reflect(Platform::Fields& f);
+
+    private:
+        Platform::Ref<Platform::Transform> _leftEye;
+        Platform::Ref<Platform::Transform> _rightEye;
+        Platform::Ref<Platform::Transform> _leftHand;
+        Platform::Ref<Platform::Transform> _rightHand;
+    };
+
+    PlayerHealth* Health() const { return _health.Get(); }
+    PlayerExperiences* Experiences() const { return _experiences.get(); }
+    PlayerStats* Stats() const { return _stats.get(); }
+    TopDownMovement* Movement() const { return _movement.Get(); }
+    const PlayerPivots& Pivots() const { return _pivots; }
+    // Anchor of the hero's health bar.
+    Platform::Transform* HealthPointer() const { return _healthPointer.Get(); }
+
+    void Reflect(Platform::Fields& f) override;
+
+protected:
+    void Awake() override;
+
+private:
+    void OnMoveSpeedChanged();
+
+    Platform::Ref<PlayerHealth> _health;
+    std::shared_ptr<PlayerExperiences> _experiences;
+    std::shared_ptr<PlayerStats> _stats;
+    Platform::Ref<TopDownMovement> _movement;
+    PlayerPivots _pivots;
+    Platform::Ref<Platform::Transform> _healthPointer;
+};
+
+} // namespace Game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "game/player/BaseHealth.h"
+
+#include <memory>
+
+namespace Game {
+
+class PlayerStats;
+
+// The hero's health: every hit first rolls against the miss chance, then is softened
+// by armor.
+class PlayerHealth : public BaseHealth {
+public:
+    void Setup(std::shared_ptr<PlayerStats> stats);
+    void TakeDamage(float value) override;
+
+    const std::shared_ptr<PlayerStats>& Stats() const { return _stats; }
+
+private:
+    std::shared_ptr<PlayerStats> _stats;
+    bool _reportedMissingStats = false;
+};
+
+} // namespace Game
