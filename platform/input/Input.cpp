@@ -80,7 +80,8 @@ bool ApplyPrimary(bool pressed, glm::vec2 position, PrimarySource source, long l
     if (s.primarySource != PrimarySource::None && s.primarySource != source) {
         return true; // the other device owns the pointer until it lets go
     }
-    if (source == PrimarySource::Touch && s.primarySource == PrimarySource::Touch && s.primaryTouch != touchId) {
+    if (source == PrimarySource::Touch && s.primarySource == PrimarySource::Touch &&
+        s.primaryTouch != touchId) {
         return true;
     }
     if (!s.primary.Apply(pressed)) {
@@ -203,7 +204,9 @@ float KeyAxis(Key positive, Key positiveAlt, Key negative, Key negativeAlt) {
     return v;
 }
 
-float Farthest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float Farthest(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 const Button& KeyState(Key key) {
     static const Button none;
@@ -222,11 +225,15 @@ const Button& PadState(GamepadButton button) {
     return i < S().pad.size() ? S().pad[i] : none;
 }
 
-void Queue(Event e) { S().queue.push_back(e); }
+void Queue(Event e) {
+    S().queue.push_back(e);
+}
 
 } // namespace
 
-int Input::Attach(SceneHost& host) { return host.AddPhaseHook(FramePhase::Input, [] { BeginFrame(); }); }
+int Input::Attach(SceneHost& host) {
+    return host.AddPhaseHook(FramePhase::Input, [] { BeginFrame(); });
+}
 
 void Input::BeginFrame() {
     State& s = S();
@@ -249,17 +256,35 @@ void Input::BeginFrame() {
     s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
-bool Input::GetPointerDown() { return S().primary.down; }
-bool Input::GetPointer() { return S().primary.held; }
-bool Input::GetPointerUp() { return S().primary.up; }
-glm::vec2 Input::PointerPosition() { return S().pointer; }
-bool Input::GetMouseButtonDown(int button) { return MouseState(button).down; }
-bool Input::GetMouseButton(int button) { return MouseState(button).held; }
-bool Input::GetMouseButtonUp(int button) { return MouseState(button).up; }
+bool Input::GetPointerDown() {
+    return S().primary.down;
+}
+bool Input::GetPointer() {
+    return S().primary.held;
+}
+bool Input::GetPointerUp() {
+    return S().primary.up;
+}
+glm::vec2 Input::PointerPosition() {
+    return S().pointer;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return MouseState(button).down;
+}
+bool Input::GetMouseButton(int button) {
+    return MouseState(button).held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return MouseState(button).up;
+}
 
-bool Input::MultiTouchEnabled() { return S().multiTouch; }
+bool Input::MultiTouchEnabled() {
+    return S().multiTouch;
+}
 void Input::SetMultiTouchEnabled(bool enabled) {
     State& s = S();
     s.multiTouch = enabled;
@@ -272,21 +297,39 @@ void Input::SetMultiTouchEnabled(bool enabled) {
         s.touches.assign(1, kept);
     }
 }
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int index) {
     auto& t = S().touches;
     return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
 }
 
-bool Input::GetKeyDown(Key key) { return KeyState(key).down; }
-bool Input::GetKey(Key key) { return KeyState(key).held; }
-bool Input::GetKeyUp(Key key) { return KeyState(key).up; }
+bool Input::GetKeyDown(Key key) {
+    return KeyState(key).down;
+}
+bool Input::GetKey(Key key) {
+    return KeyState(key).held;
+}
+bool Input::GetKeyUp(Key key) {
+    return KeyState(key).up;
+}
 
-bool Input::GamepadConnected() { return S().padConnected; }
-bool Input::GetGamepadButtonDown(GamepadButton button) { return PadState(button).down; }
-bool Input::GetGamepadButton(GamepadButton button) { return PadState(button).held; }
-bool Input::GetGamepadButtonUp(GamepadButton button) { return PadState(button).up; }
-glm::vec2 Input::LeftStick() { return S().stick; }
+bool Input::GamepadConnected() {
+    return S().padConnected;
+}
+bool Input::GetGamepadButtonDown(GamepadButton button) {
+    return PadState(button).down;
+}
+bool Input::GetGamepadButton(GamepadButton button) {
+    return PadState(button).held;
+}
+bool Input::GetGamepadButtonUp(GamepadButton button) {
+    return PadState(button).up;
+}
+glm::vec2 Input::LeftStick() {
+    return S().stick;
+}
 
 float Input::GetAxis(std::string_view name) {
     State& s = S();
@@ -313,12 +356,16 @@ float Input::GetAxis(std::string_view name) {
 void Input::SetVirtualAxis(const std::string& name, float value) {
     S().virtualAxes[name] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
-void Input::ClearVirtualAxes() { S().virtualAxes.clear(); }
+void Input::ClearVirtualAxes() {
+    S().virtualAxes.clear();
+}
 
 void Input::ReportMouseButton(int button, bool pressed, glm::vec2 position) {
     Queue({EventKind::MouseButton, button, pressed, 0, position});
 }
-void Input::ReportMouseMoved(glm::vec2 position) { Queue({EventKind::MouseMove, 0, false, 0, position}); }
+void Input::ReportMouseMoved(glm::vec2 position) {
+    Queue({EventKind::MouseMove, 0, false, 0, position});
+}
 void Input::ReportTouch(long long id, bool pressed, glm::vec2 position) {
     Queue({EventKind::Touch, 0, pressed, id, position});
 }
@@ -359,6 +406,8 @@ void Input::ReportLeftStick(glm::vec2 raw) {
     float scaled = std::min(1.0f, (length - StickDeadZone) / (1.0f - StickDeadZone));
     S().stick = raw / length * scaled;
 }
-void Input::ReportFocusLost() { Queue({EventKind::FocusLost, 0, false, 0, {}}); }
+void Input::ReportFocusLost() {
+    Queue({EventKind::FocusLost, 0, false, 0, {}});
+}
 
 } // namespace Platform

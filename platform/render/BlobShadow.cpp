@@ -11,7 +11,11 @@ void BlobShadow::Reflect(Fields& f) {
     f("groundHeight", _groundHeight);
 }
 
-void BlobShadow::OnEnable() { ActiveList<BlobShadow>::Add(this); }
-void BlobShadow::OnDisable() { ActiveList<BlobShadow>::Remove(this); }
+void BlobShadow::OnEnable() {
+    ActiveList<BlobShadow>::Add(this);
+}
+void BlobShadow::OnDisable() {
+    ActiveList<BlobShadow>::Remove(this);
+}
 
 } // namespace Platform

@@ -40,16 +40,22 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return Registry();
+}
 
-void Camera::OnEnable() { Registry().push_back(this); }
+void Camera::OnEnable() {
+    Registry().push_back(this);
+}
 
 void Camera::OnDisable() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-void Camera::SetFieldOfView(float degrees) { _fieldOfView = std::clamp(degrees, 1.0f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) {
+    _fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+}
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
     _near = std::max(nearPlane, 1e-4f);
@@ -69,8 +75,12 @@ void Camera::SetAspect(float aspect) {
     }
 }
 
-int Camera::PixelWidth() const { return _targetTexture ? _targetTexture->Width() : Screen::Width(); }
-int Camera::PixelHeight() const { return _targetTexture ? _targetTexture->Height() : Screen::Height(); }
+int Camera::PixelWidth() const {
+    return _targetTexture ? _targetTexture->Width() : Screen::Width();
+}
+int Camera::PixelHeight() const {
+    return _targetTexture ? _targetTexture->Height() : Screen::Height();
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform* t = GetTransform();
@@ -84,7 +94,8 @@ glm::mat4 Camera::ViewMatrix() const {
 glm::mat4 Camera::ProjectionMatrix() const {
     float nearPlane = std::max(_near, 1e-4f);
     float farPlane = std::max(_far, nearPlane + 1e-3f);
-    return glm::perspective(glm::radians(std::clamp(_fieldOfView, 1.0f, 179.0f)), Aspect(), nearPlane, farPlane);
+    return glm::perspective(glm::radians(std::clamp(_fieldOfView, 1.0f, 179.0f)), Aspect(), nearPlane,
+                            farPlane);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

@@ -17,7 +17,9 @@ namespace Platform {
 
 template <> struct EnumNames<ClearFlags> {
     static constexpr std::array<std::pair<ClearFlags, std::string_view>, 3> values{
-        {{ClearFlags::SolidColor, "SolidColor"}, {ClearFlags::Depth, "Depth"}, {ClearFlags::Nothing, "Nothing"}}};
+        {{ClearFlags::SolidColor, "SolidColor"},
+         {ClearFlags::Depth, "Depth"},
+         {ClearFlags::Nothing, "Nothing"}}};
 };
 
 struct CameraRay {

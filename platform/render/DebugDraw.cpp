@@ -66,7 +66,9 @@ void DebugDraw::WireBox(const glm::vec3& centre, const glm::vec3& size, Color co
     }
 }
 
-const std::vector<ColorVertex>& DebugDraw::Vertices() { return S().vertices; }
+const std::vector<ColorVertex>& DebugDraw::Vertices() {
+    return S().vertices;
+}
 
 void DebugDraw::EndFrame(double unscaledNow) {
     State& s = S();
@@ -89,6 +91,8 @@ void DebugDraw::Clear() {
     S().expiry.clear();
 }
 
-size_t DebugDraw::LineCount() { return S().expiry.size(); }
+size_t DebugDraw::LineCount() {
+    return S().expiry.size();
+}
 
 } // namespace Platform

@@ -13,7 +13,8 @@ namespace Platform {
 class DebugDraw {
 public:
     static void Line(const glm::vec3& a, const glm::vec3& b, Color color = Color::White(), float seconds = 0);
-    static void WireSphere(const glm::vec3& centre, float radius, Color color = Color::White(), float seconds = 0);
+    static void WireSphere(const glm::vec3& centre, float radius, Color color = Color::White(),
+                           float seconds = 0);
     static void WireBox(const glm::vec3& centre, const glm::vec3& size, Color color = Color::White(),
                         float seconds = 0);
 

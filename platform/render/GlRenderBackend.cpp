@@ -1,8 +1,8 @@
 #include "platform/render/GlRenderBackend.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/GpuAsset.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GpuAsset.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
@@ -53,7 +53,9 @@ GLuint Link(const char* vertex, const char* fragment) {
     return p;
 }
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 // Two triangles over the corners (-1, -1) to (1, 1).
 const float QuadCorners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -96,10 +98,12 @@ GlRenderBackend::GlRenderBackend() {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), Offset(offsetof(ShadowInstance, position)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
+                          Offset(offsetof(ShadowInstance, position)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), Offset(offsetof(ShadowInstance, opacity)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
+                          Offset(offsetof(ShadowInstance, opacity)));
     glVertexAttribDivisor(2, 1);
 
     // Particles: corner, then per instance (position, size) and colour.
@@ -114,7 +118,8 @@ GlRenderBackend::GlRenderBackend() {
                           Offset(offsetof(ParticleInstance, position)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          Offset(offsetof(ParticleInstance, color)));
     glVertexAttribDivisor(2, 1);
 
     glGenVertexArrays(1, &_colorVao);
@@ -122,9 +127,11 @@ GlRenderBackend::GlRenderBackend() {
     glBindVertexArray(_colorVao);
     glBindBuffer(GL_ARRAY_BUFFER, _colorBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), Offset(offsetof(ColorVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          Offset(offsetof(ColorVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), Offset(offsetof(ColorVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          Offset(offsetof(ColorVertex, color)));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -191,9 +198,11 @@ const GlRenderBackend::GpuMesh& GlRenderBackend::MeshFor(const Mesh& mesh) {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -212,8 +221,9 @@ const GlRenderBackend::GpuMesh& GlRenderBackend::MeshFor(const Mesh& mesh) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
                      mesh.Vertices().data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                     mesh.Indices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
+                     GL_STATIC_DRAW);
     }
     return m;
 }
@@ -235,8 +245,8 @@ uint32_t GlRenderBackend::TextureFor(const Texture2D* texture) {
         t.version = texture->Version();
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
     }
     return t.texture;
 }
@@ -362,7 +372,8 @@ void GlRenderBackend::DrawShadows(const ShadowInstance* shadows, size_t count) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderBackend::DrawParticles(const Material* material, const ParticleInstance* particles, size_t count) {
+void GlRenderBackend::DrawParticles(const Material* material, const ParticleInstance* particles,
+                                    size_t count) {
     UseProgram(_particle);
     glUniform3f(_uRight, _pass.cameraRight.x, _pass.cameraRight.y, _pass.cameraRight.z);
     glUniform3f(_uUp, _pass.cameraUp.x, _pass.cameraUp.y, _pass.cameraUp.z);
@@ -398,11 +409,16 @@ void GlRenderBackend::DrawTriangles(const ColorVertex* vertices, size_t count) {
     DrawColored(vertices, count, GL_TRIANGLES);
 }
 
-void GlRenderBackend::DrawLines(const ColorVertex* vertices, size_t count) { DrawColored(vertices, count, GL_LINES); }
+void GlRenderBackend::DrawLines(const ColorVertex* vertices, size_t count) {
+    DrawColored(vertices, count, GL_LINES);
+}
 
-void GlRenderBackend::EndPass() { glBindVertexArray(0); }
+void GlRenderBackend::EndPass() {
+    glBindVertexArray(0);
+}
 
-bool GlRenderBackend::ReadPixels(RenderTexture* target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+bool GlRenderBackend::ReadPixels(RenderTexture* target, int x, int y, int w, int h,
+                                 std::vector<uint8_t>& rgba) {
     if (w <= 0 || h <= 0) {
         return false;
     }
@@ -420,7 +436,9 @@ bool GlRenderBackend::ReadPixels(RenderTexture* target, int x, int y, int w, int
     return glGetError() == GL_NO_ERROR;
 }
 
-uint32_t GlRenderBackend::NativeTexture(const Texture2D& texture) { return TextureFor(&texture); }
+uint32_t GlRenderBackend::NativeTexture(const Texture2D& texture) {
+    return TextureFor(&texture);
+}
 
 uint32_t GlRenderBackend::NativeTexture(const RenderTexture& texture) {
     return TargetFor(const_cast<RenderTexture&>(texture)).color;

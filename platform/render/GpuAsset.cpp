@@ -19,7 +19,9 @@ GpuAsset::~GpuAsset() {
     }
 }
 
-void GpuAsset::AddBackend() { ++g_backends; }
+void GpuAsset::AddBackend() {
+    ++g_backends;
+}
 
 void GpuAsset::RemoveBackend() {
     if (--g_backends == 0) {

@@ -12,8 +12,12 @@ void Light::Reflect(Fields& f) {
     f("ambientColor", _ambient);
 }
 
-void Light::OnEnable() { ActiveList<Light>::Add(this); }
-void Light::OnDisable() { ActiveList<Light>::Remove(this); }
+void Light::OnEnable() {
+    ActiveList<Light>::Add(this);
+}
+void Light::OnDisable() {
+    ActiveList<Light>::Remove(this);
+}
 
 LightSetup Light::Current() {
     LightSetup setup;

@@ -17,10 +17,16 @@ void LineRenderer::Reflect(Fields& f) {
     f("useWorldSpace", _useWorldSpace);
 }
 
-void LineRenderer::OnEnable() { ActiveList<LineRenderer>::Add(this); }
-void LineRenderer::OnDisable() { ActiveList<LineRenderer>::Remove(this); }
+void LineRenderer::OnEnable() {
+    ActiveList<LineRenderer>::Add(this);
+}
+void LineRenderer::OnDisable() {
+    ActiveList<LineRenderer>::Remove(this);
+}
 
-void LineRenderer::SetPositionCount(int count) { _positions.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::SetPositionCount(int count) {
+    _positions.resize(static_cast<size_t>(std::max(0, count)));
+}
 
 glm::vec3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < PositionCount() ? _positions[index] : glm::vec3(0);

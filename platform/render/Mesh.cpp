@@ -21,7 +21,8 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> i
     std::vector<uint32_t> kept;
     kept.reserve(_indices.size());
     for (size_t i = 0; i + 2 < _indices.size(); i += 3) {
-        if (_indices[i] < _vertices.size() && _indices[i + 1] < _vertices.size() && _indices[i + 2] < _vertices.size()) {
+        if (_indices[i] < _vertices.size() && _indices[i + 1] < _vertices.size() &&
+            _indices[i + 2] < _vertices.size()) {
             kept.insert(kept.end(), {_indices[i], _indices[i + 1], _indices[i + 2]});
         }
     }
@@ -33,7 +34,8 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> i
         _submeshes = std::move(submeshes);
         for (auto& s : _submeshes) {
             s.firstIndex = std::min<uint32_t>(s.firstIndex, static_cast<uint32_t>(_indices.size()));
-            s.indexCount = std::min<uint32_t>(s.indexCount, static_cast<uint32_t>(_indices.size()) - s.firstIndex);
+            s.indexCount =
+                std::min<uint32_t>(s.indexCount, static_cast<uint32_t>(_indices.size()) - s.firstIndex);
         }
     }
     ComputeBounds();
@@ -78,7 +80,8 @@ const std::vector<std::string>& Mesh::BuiltinNames() {
     return names;
 }
 
-void FieldTraits<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& d, const nlohmann::json& j, ReadContext&) {
+void FieldTraits<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& d, const nlohmann::json& j,
+                                              ReadContext&) {
     d.reset();
     if (j.is_null()) {
         return;
@@ -96,7 +99,8 @@ void FieldTraits<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& d, const nl
     }
 }
 
-nlohmann::json FieldTraits<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& s, const WriteContext&) {
+nlohmann::json FieldTraits<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& s,
+                                                         const WriteContext&) {
     return s ? nlohmann::json(s->Name()) : nlohmann::json(nullptr);
 }
 

@@ -23,8 +23,12 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     }
 }
 
-void MeshRenderer::OnEnable() { ActiveList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { ActiveList<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() {
+    ActiveList<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    ActiveList<MeshRenderer>::Remove(this);
+}
 
 void MeshRenderer::Refresh() const {
     const Transform* t = GetTransform();

@@ -22,7 +22,9 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { _materials = std::move(materials); }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        _materials = std::move(materials);
+    }
     // Slot 0.
     std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material);

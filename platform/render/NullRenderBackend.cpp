@@ -4,8 +4,12 @@
 
 namespace Platform {
 
-NullRenderBackend::NullRenderBackend() { GpuAsset::AddBackend(); }
-NullRenderBackend::~NullRenderBackend() { GpuAsset::RemoveBackend(); }
+NullRenderBackend::NullRenderBackend() {
+    GpuAsset::AddBackend();
+}
+NullRenderBackend::~NullRenderBackend() {
+    GpuAsset::RemoveBackend();
+}
 
 void NullRenderBackend::BeginPass(const RenderPass&) {
     // There are no GPU copies to free; only keep the queue from growing.

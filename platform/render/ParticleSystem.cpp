@@ -62,7 +62,9 @@ float ParticleSystem::Uniform() {
     return static_cast<float>((_rng * 2685821657736338717ull) >> 40) / static_cast<float>(1ull << 24);
 }
 
-float ParticleSystem::Between(glm::vec2 range) { return range.x + (range.y - range.x) * Uniform(); }
+float ParticleSystem::Between(glm::vec2 range) {
+    return range.x + (range.y - range.x) * Uniform();
+}
 
 void ParticleSystem::OnEnable() {
     ActiveList<ParticleSystem>::Add(this);
@@ -103,7 +105,9 @@ void ParticleSystem::Stop(bool clear) {
     }
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+    _particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < std::max(0, maxParticles); ++i) {
@@ -130,7 +134,8 @@ void ParticleSystem::EmitOne() {
         break;
     }
     case ParticleShape::Cone: {
-        float a = Uniform() * 2 * Pi, spread = glm::radians(std::clamp(shapeAngle, 0.0f, 90.0f)) * std::sqrt(Uniform());
+        float a = Uniform() * 2 * Pi,
+              spread = glm::radians(std::clamp(shapeAngle, 0.0f, 90.0f)) * std::sqrt(Uniform());
         dir = glm::vec3(std::sin(spread) * std::cos(a), std::cos(spread), std::sin(spread) * std::sin(a));
         float r = shapeRadius * std::sqrt(Uniform());
         offset = glm::vec3(r * std::cos(a), 0, r * std::sin(a));
@@ -175,9 +180,11 @@ void ParticleSystem::Simulate(float dt) {
         ++i;
     }
     if (_emitting) {
+        // Bursts may be edited after the play began; new ones start as not yet fired.
+        _burstDone.resize(bursts.size(), false);
         float cycle = std::max(duration, 1e-3f);
         float from = _time, to = _time + dt;
-        for (size_t b = 0; b < bursts.size() && b < _burstDone.size(); ++b) {
+        for (size_t b = 0; b < bursts.size(); ++b) {
             if (!_burstDone[b] && bursts[b].time >= from && bursts[b].time < std::min(to, cycle)) {
                 _burstDone[b] = true;
                 Emit(bursts[b].count);
@@ -200,10 +207,13 @@ void ParticleSystem::Simulate(float dt) {
     _playing = _emitting || !_particles.empty();
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 glm::vec3 ParticleSystem::WorldPosition(const Particle& p) const {
-    return simulationSpace == SimulationSpace::World ? p.position : GetTransform()->TransformPoint(p.position);
+    return simulationSpace == SimulationSpace::World ? p.position
+                                                     : GetTransform()->TransformPoint(p.position);
 }
 
 Color ParticleSystem::ColorAt(const Particle& p) const {

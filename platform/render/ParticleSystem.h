@@ -95,10 +95,10 @@ public:
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Cone;
     float shapeRadius = 1;
-    float shapeAngle = 25; // degrees, cone only
+    float shapeAngle = 25;                      // degrees, cone only
     std::vector<GradientKey> colorOverLifetime; // multiplies the start colour; empty: none
-    glm::vec2 sizeOverLifetime{1, 1};            // size multiplier at birth and at death
-    std::shared_ptr<Material> material;          // null: a soft round dot
+    glm::vec2 sizeOverLifetime{1, 1};           // size multiplier at birth and at death
+    std::shared_ptr<Material> material;         // null: a soft round dot
 
 protected:
     void OnEnable() override;

@@ -110,14 +110,22 @@ std::vector<Row> SphereRows(int rings, float halfHeight) {
 } // namespace
 
 std::shared_ptr<Mesh> PrimitiveMeshes::Create(const std::string& name) {
-    if (name == "cube") return Cube();
-    if (name == "sphere") return Sphere();
-    if (name == "capsule") return Capsule();
-    if (name == "cylinder") return Cylinder();
-    if (name == "cone") return Cone();
-    if (name == "plane") return Plane();
-    if (name == "torus") return Torus();
-    if (name == "quad") return Quad();
+    if (name == "cube")
+        return Cube();
+    if (name == "sphere")
+        return Sphere();
+    if (name == "capsule")
+        return Capsule();
+    if (name == "cylinder")
+        return Cylinder();
+    if (name == "cone")
+        return Cone();
+    if (name == "plane")
+        return Plane();
+    if (name == "torus")
+        return Torus();
+    if (name == "quad")
+        return Quad();
     return nullptr;
 }
 

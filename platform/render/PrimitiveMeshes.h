@@ -16,12 +16,12 @@ public:
     static std::shared_ptr<Mesh> Create(const std::string& name);
 
     static std::shared_ptr<Mesh> Cube();
-    static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);
-    static std::shared_ptr<Mesh> Capsule(int segments = 24, int rings = 16);
-    static std::shared_ptr<Mesh> Cylinder(int segments = 24);
-    static std::shared_ptr<Mesh> Cone(int segments = 24);
+    static std::shared_ptr<Mesh> Sphere(int segments = 16, int rings = 12);
+    static std::shared_ptr<Mesh> Capsule(int segments = 16, int rings = 12);
+    static std::shared_ptr<Mesh> Cylinder(int segments = 16);
+    static std::shared_ptr<Mesh> Cone(int segments = 16);
     static std::shared_ptr<Mesh> Plane();
-    static std::shared_ptr<Mesh> Torus(int segments = 32, int sides = 12);
+    static std::shared_ptr<Mesh> Torus(int segments = 20, int sides = 8);
     static std::shared_ptr<Mesh> Quad();
 };
 

@@ -64,8 +64,8 @@ public:
     virtual bool IsNull() const = 0;
 
     virtual void BeginPass(const RenderPass& pass) = 0;
-    virtual void DrawMeshInstances(const Mesh& mesh, int submesh, const Material& material, const glm::mat4* models,
-                                   size_t count) = 0;
+    virtual void DrawMeshInstances(const Mesh& mesh, int submesh, const Material& material,
+                                   const glm::mat4* models, size_t count) = 0;
     virtual void DrawShadows(const ShadowInstance* shadows, size_t count) = 0;
     virtual void DrawParticles(const Material* material, const ParticleInstance* particles, size_t count) = 0;
     // Camera-facing ribbons, already expanded to triangles.
@@ -75,7 +75,8 @@ public:
     virtual void EndPass() = 0;
 
     // Reads (x, y, w, h) of a target (null: the screen's back buffer), bottom row first.
-    virtual bool ReadPixels(RenderTexture* target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
+    virtual bool ReadPixels(RenderTexture* target, int x, int y, int w, int h,
+                            std::vector<uint8_t>& rgba) = 0;
     // The GPU texture name of a texture for other drawing code (the interface); 0 without a GPU.
     virtual uint32_t NativeTexture(const Texture2D& texture) = 0;
     virtual uint32_t NativeTexture(const RenderTexture& texture) = 0;

@@ -12,7 +12,9 @@ std::shared_ptr<RenderTexture>& ActiveTarget() {
     static std::shared_ptr<RenderTexture> active;
     return active;
 }
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 } // namespace
 
 RenderTexture::RenderTexture(int width, int height)
@@ -35,7 +37,11 @@ std::vector<uint8_t> RenderTexture::ReadPixels() const {
     return rgba;
 }
 
-std::shared_ptr<RenderTexture> RenderTexture::Active() { return ActiveTarget(); }
-void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) { ActiveTarget() = std::move(target); }
+std::shared_ptr<RenderTexture> RenderTexture::Active() {
+    return ActiveTarget();
+}
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
+    ActiveTarget() = std::move(target);
+}
 
 } // namespace Platform

@@ -57,7 +57,8 @@ std::unique_ptr<Renderer> Renderer::Create(SceneHost& host, Window* window) {
         try {
             return std::make_unique<Renderer>(host, std::make_unique<GlRenderBackend>());
         } catch (const std::exception& e) {
-            Log::Error(std::string("The GL renderer could not start (") + e.what() + "); drawing nothing instead");
+            Log::Error(std::string("The GL renderer could not start (") + e.what() +
+                       "); drawing nothing instead");
         }
     }
     return std::make_unique<Renderer>(host, std::make_unique<NullRenderBackend>());
@@ -153,7 +154,8 @@ void Renderer::Collect(const Camera& camera, const RenderPass& pass) {
                 m = Material::Missing().get();
             }
             if (m->IsTransparent()) {
-                _seeThrough.push_back({glm::dot(centre - eye, forward), mesh, slot, m, r->WorldMatrix(), nullptr});
+                _seeThrough.push_back(
+                    {glm::dot(centre - eye, forward), mesh, slot, m, r->WorldMatrix(), nullptr});
                 continue;
             }
             BatchKey key{mesh, slot, m};
@@ -229,8 +231,10 @@ void Renderer::DrawLines(const RenderPass& pass) {
             float w1 = line->StartWidth() + (line->EndWidth() - line->StartWidth()) * t1;
             glm::vec4 c0 = Color::Lerp(line->StartColor(), line->EndColor(), t0).ToVec4();
             glm::vec4 c1 = Color::Lerp(line->StartColor(), line->EndColor(), t1).ToVec4();
-            ColorVertex v[4] = {{a - side * w0 * 0.5f, c0}, {a + side * w0 * 0.5f, c0},
-                                {b + side * w1 * 0.5f, c1}, {b - side * w1 * 0.5f, c1}};
+            ColorVertex v[4] = {{a - side * w0 * 0.5f, c0},
+                                {a + side * w0 * 0.5f, c0},
+                                {b + side * w1 * 0.5f, c1},
+                                {b - side * w1 * 0.5f, c1}};
             _ribbons.insert(_ribbons.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         }
     }
@@ -273,7 +277,8 @@ void Renderer::DrawParticles(const std::vector<const ParticleSystem*>& systems, 
     _particleScratch.clear();
     for (const ParticleSystem* p : systems) {
         for (const auto& particle : p->Particles()) {
-            _particleScratch.push_back({p->WorldPosition(particle), p->SizeAt(particle), p->ColorAt(particle).ToVec4()});
+            _particleScratch.push_back(
+                {p->WorldPosition(particle), p->SizeAt(particle), p->ColorAt(particle).ToVec4()});
         }
     }
     if (_particleScratch.empty()) {

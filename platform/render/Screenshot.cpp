@@ -41,7 +41,8 @@ Image Screenshot::ReadBackBuffer(int width, int height) {
 }
 
 bool Screenshot::WritePng(const Image& image, const std::filesystem::path& file) {
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         Log::Error("Screenshot '" + file.string() + "' not written: there is no picture");
         return false;
     }
@@ -49,7 +50,8 @@ bool Screenshot::WritePng(const Image& image, const std::filesystem::path& file)
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    if (stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
+    if (stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                       image.width * 4) == 0) {
         Log::Error("Screenshot '" + file.string() + "' could not be written");
         return false;
     }

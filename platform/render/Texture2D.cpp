@@ -14,7 +14,9 @@
 namespace Platform {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 } // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill)
@@ -60,14 +62,16 @@ bool Texture2D::ReadPixels(int x, int y, int w, int h, int destX, int destY) {
     int sourceH = source ? source->Height() : Screen::Height();
     // Clip to both images so no read or write leaves them.
     int x0 = std::max({x, 0, x - destX}), y0 = std::max({y, 0, y - destY});
-    int x1 = std::min({x + w, sourceW, x + (_width - destX)}), y1 = std::min({y + h, sourceH, y + (_height - destY)});
+    int x1 = std::min({x + w, sourceW, x + (_width - destX)}),
+        y1 = std::min({y + h, sourceH, y + (_height - destY)});
     if (x1 <= x0 || y1 <= y0) {
         Log::Warning("Texture2D.ReadPixels: the rectangle lies outside the source or the texture");
         return false;
     }
     std::vector<uint8_t> rgba;
     Renderer* renderer = Renderer::Current();
-    if (renderer == nullptr || !renderer->Backend().ReadPixels(source.get(), x0, y0, x1 - x0, y1 - y0, rgba)) {
+    if (renderer == nullptr ||
+        !renderer->Backend().ReadPixels(source.get(), x0, y0, x1 - x0, y1 - y0, rgba)) {
         if (source == nullptr) {
             Log::Warning("Texture2D.ReadPixels: there is no renderer to read the screen from");
             return false;
@@ -75,14 +79,15 @@ bool Texture2D::ReadPixels(int x, int y, int w, int h, int destX, int destY) {
         Color c = source->LastClearColor();
         rgba.assign(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4, 0);
         for (size_t i = 0; i < rgba.size(); i += 4) {
-            rgba[i] = ToByte(c.r), rgba[i + 1] = ToByte(c.g), rgba[i + 2] = ToByte(c.b), rgba[i + 3] = ToByte(c.a);
+            rgba[i] = ToByte(c.r), rgba[i + 1] = ToByte(c.g), rgba[i + 2] = ToByte(c.b),
+            rgba[i + 3] = ToByte(c.a);
         }
     }
     int rowBytes = (x1 - x0) * 4;
     for (int row = 0; row < y1 - y0; ++row) {
         int dy = destY + (y0 - y) + row, dx = destX + (x0 - x);
-        std::memcpy(&_pixels[(static_cast<size_t>(dy) * _width + dx) * 4], &rgba[static_cast<size_t>(row) * rowBytes],
-                    rowBytes);
+        std::memcpy(&_pixels[(static_cast<size_t>(dy) * _width + dx) * 4],
+                    &rgba[static_cast<size_t>(row) * rowBytes], rowBytes);
     }
     MarkChanged();
     return true;

@@ -39,7 +39,7 @@ public:
     void WaitForEvent(int milliseconds);
     bool IsMinimised() const;
 
-    int Width() const;  // points
+    int Width() const; // points
     int Height() const;
     int DrawableWidth() const; // pixels
     int DrawableHeight() const;

@@ -1,6 +1,6 @@
+#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
-#include "platform/input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,8 @@ TEST_F(InputTest, FirstFingerIsThePrimaryPointerAndMouseWaitsForIt) {
     Input::ReportTouchMoved(7, {110, 210});
     Input::ReportTouch(8, false, {310, 410});
     Step();
-    EXPECT_EQ(Pointer(), (Edges{false, true, false})) << "a second finger lifting does not release the pointer";
+    EXPECT_EQ(Pointer(), (Edges{false, true, false}))
+        << "a second finger lifting does not release the pointer";
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(110, 210));
     EXPECT_EQ(Input::TouchCount(), 1);
     Input::ReportTouch(7, false, {110, 210});

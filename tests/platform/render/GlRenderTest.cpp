@@ -1,0 +1,197 @@
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+using namespace Platform;
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+// A real window and GL renderer; skipped where no display can be opened.
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        WindowOptions options;
+        options.width = 270;
+        options.height = 480;
+        options.highDpi = false;
+        options.vsync = false;
+        window = Window::TryCreate(options);
+        if (!window) {
+            GTEST_SKIP() << "no display to open a GL window on";
+        }
+        renderer = Renderer::Create(host, window.get());
+        ASSERT_FALSE(renderer->IsNull());
+        Input::Attach(host);
+        auto* o = SceneObject::Create("Camera");
+        o->GetTransform()->SetPosition({0, 10, -10});
+        o->GetTransform()->LookAt(glm::vec3(0));
+        camera = o->AddComponent<Camera>();
+        camera->SetBackgroundColor(Color(0.1f, 0.1f, 0.1f, 1));
+    }
+    void TearDown() override {
+        host.Clear();
+        renderer.reset();
+        window.reset();
+        Input::Reset();
+    }
+
+    MeshRenderer* Add(const char* mesh, Color color, glm::vec3 at, glm::vec3 scale = glm::vec3(1),
+                      RenderMode mode = RenderMode::Opaque, bool unlit = false) {
+        auto* o = SceneObject::Create(mesh);
+        o->GetTransform()->SetPosition(at);
+        o->GetTransform()->SetLocalScale(scale);
+        auto m = std::make_shared<Material>(color, mode);
+        m->SetUnlit(unlit);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::Builtin(mesh));
+        r->SetSharedMaterial(m);
+        return r;
+    }
+
+    // Colour of the PNG at the screen position of a world point.
+    Rgb At(const unsigned char* png, int w, int h, glm::vec3 world) const {
+        glm::vec3 s = camera->WorldToScreenPoint(world);
+        int x = static_cast<int>(s.x), row = h - 1 - static_cast<int>(s.y);
+        EXPECT_TRUE(x >= 0 && x < w && row >= 0 && row < h);
+        const unsigned char* p = png + (static_cast<size_t>(row) * w + x) * 4;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+
+    SceneHost host;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    Camera* camera = nullptr;
+};
+
+TEST_F(GlRenderTest, ScreenshotShowsTheKnownSceneTheRightWayRound) {
+    Add("cube", Color::Red(), {-2, 0, 0});
+    Add("sphere", Color::Green(), {2, 0, 0}, glm::vec3(1.5f));
+    Add("cylinder", Color::Blue(), {0, 0, 3});
+    // Half see-through white over the dark background.
+    Add("cube", Color(1, 1, 1, 0.5f), {-2, 3, 4}, glm::vec3(1), RenderMode::Transparent, true);
+    auto* fxObject = SceneObject::Create("Burst");
+    fxObject->GetTransform()->SetPosition({0, 0, -3});
+    auto* fx = fxObject->AddComponent<ParticleSystem>();
+    fx->playOnAwake = false;
+    fx->shape = ParticleShape::Point;
+    fx->startSpeed = {0, 0};
+    fx->startSize = {1.5f, 1.5f};
+    fx->startColor = Color(1, 0, 1, 1);
+    fx->rateOverTime = 0;
+    fx->bursts = {{0, 3}};
+    fx->Play();
+
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "patchwork_render_test.png";
+    std::filesystem::remove(file);
+    ASSERT_TRUE(Screenshot::RenderFrames(host, *window, 3, file));
+    EXPECT_EQ(renderer->FrameStats().drawCalls, 5) << "three opaque batches, one see-through, one burst";
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, Screen::Width());
+    EXPECT_EQ(h, Screen::Height());
+
+    // The red cube's top face, lit from above: full red, on the left.
+    Rgb red = At(png, w, h, {-2, 0.5f, 0.2f});
+    EXPECT_GT(red.r, 0.9f) << "an outward face towards the light is fully lit";
+    EXPECT_LT(red.g, 0.15f);
+    Rgb green = At(png, w, h, {2, 0.75f, 0});
+    EXPECT_GT(green.g, 0.6f) << "green is on the right";
+    EXPECT_LT(green.r, 0.15f);
+    Rgb blue = At(png, w, h, {0, 1, 3});
+    EXPECT_GT(blue.b, 0.6f) << "the far object is at the top: rows are not upside down";
+    EXPECT_LT(blue.r, 0.15f);
+    Rgb glass = At(png, w, h, {-2, 3, 4});
+    EXPECT_NEAR(glass.g, 0.55f, 0.05f) << "half white, half the background behind it";
+    Rgb burst = At(png, w, h, {0, 0, -3});
+    EXPECT_GT(burst.r, 0.7f);
+    EXPECT_GT(burst.b, 0.7f);
+    EXPECT_LT(burst.g, 0.3f);
+    EXPECT_NEAR(png[0] / 255.0f, 0.1f, 0.01f) << "the clear colour in the corner";
+    stbi_image_free(png);
+    if (!HasFailure()) {
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(GlRenderTest, RenderToTextureKeepsTheTargetsAspect) {
+    auto* o = SceneObject::Create("PictureCamera");
+    o->GetTransform()->SetPosition({0, 0, -5});
+    auto* picture = o->AddComponent<Camera>();
+    picture->SetBackgroundColor(Color(0, 0, 1, 1));
+    auto target = std::make_shared<RenderTexture>(64, 128);
+    picture->SetTargetTexture(target);
+    Add("sphere", Color(0, 1, 0, 1), {0, 0, 0}, glm::vec3(2), RenderMode::Opaque, true);
+    picture->Render();
+
+    std::vector<uint8_t> px = target->ReadPixels();
+    ASSERT_EQ(px.size(), 64u * 128 * 4);
+    auto green = [&](int x, int y) { return px[(static_cast<size_t>(y) * 64 + x) * 4 + 1] > 200; };
+    EXPECT_TRUE(green(32, 64));
+    EXPECT_EQ(px[2], 255) << "the corner shows the clear colour";
+    int across = 0, down = 0;
+    for (int x = 0; x < 64; ++x)
+        across += green(x, 64);
+    for (int y = 0; y < 128; ++y)
+        down += green(32, y);
+    EXPECT_GT(across, 10);
+    EXPECT_NEAR(across, down, 2) << "a sphere stays round in a 64 x 128 picture";
+
+    RenderTexture::SetActive(target);
+    Texture2D copy(64, 128);
+    EXPECT_TRUE(copy.ReadPixels(0, 0, 64, 128, 0, 0));
+    RenderTexture::SetActive(nullptr);
+    EXPECT_GT(copy.GetPixel(32, 64).g, 0.8f);
+    EXPECT_NE(renderer->Backend().NativeTexture(copy), 0u);
+}
+
+TEST_F(GlRenderTest, WindowEventsReachInputAndReportQuit) {
+    // Let the events of the window appearing (the pointer entering it) pass first.
+    for (int i = 0; i < 3; ++i) {
+        window->PumpEvents();
+        host.Frame(1.0 / 60);
+    }
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_PushEvent(&key);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 10;
+    click.button.y = 20;
+    SDL_PushEvent(&click);
+    EXPECT_FALSE(window->PumpEvents().quit);
+    host.Frame(1.0 / 60);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(10, Screen::Height() - 20)) << "origin at the bottom left";
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(window->PumpEvents().quit);
+    EXPECT_FALSE(window->IsMinimised());
+}
+
+} // namespace
