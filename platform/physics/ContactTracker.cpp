@@ -7,7 +7,11 @@ namespace Platform {
 void ContactTracker::Replace(std::vector<ContactPair> next, std::vector<ContactEvent>& events) {
     std::sort(next.begin(), next.end(),
               [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+    next.erase(std::unique(next.begin(), next.end(),
+                           [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
+               next.end());
     std::vector<ContactEvent> enters;
+    std::vector<uint64_t> announcedKeys; // pairs that went on touching
     size_t i = 0;
     size_t j = 0;
     while (i < _current.size() || j < next.size()) {
@@ -16,15 +20,21 @@ void ContactTracker::Replace(std::vector<ContactPair> next, std::vector<ContactE
             continue;
         }
         if (j == next.size() || (i < _current.size() && _current[i].pair.key < next[j].key)) {
-            events.push_back({_current[i].pair, false});
+            if (_current[i].announced != 0) {
+                events.push_back({_current[i].pair, false, _current[i].announced});
+            }
             ++i;
         } else if (i == _current.size() || next[j].key < _current[i].pair.key) {
-            enters.push_back({next[j], true});
+            enters.push_back({next[j], true, 3});
             ++j;
         } else {
-            if (_current[i].pair.kind != next[j].kind) {
-                events.push_back({_current[i].pair, false});
-                enters.push_back({next[j], true});
+            if (_current[i].pair.kind != next[j].kind || _current[i].announced != 3) {
+                if (_current[i].announced != 0) {
+                    events.push_back({_current[i].pair, false, _current[i].announced});
+                }
+                enters.push_back({next[j], true, 3});
+            } else {
+                announcedKeys.push_back(next[j].key);
             }
             ++i;
             ++j;
@@ -33,10 +43,30 @@ void ContactTracker::Replace(std::vector<ContactPair> next, std::vector<ContactE
     events.insert(events.end(), enters.begin(), enters.end());
     _current.clear();
     _current.reserve(next.size());
+    size_t k = 0;
     for (auto& p : next) {
-        _current.push_back({p, false});
+        while (k < announcedKeys.size() && announcedKeys[k] < p.key) {
+            ++k;
+        }
+        bool going = k < announcedKeys.size() && announcedKeys[k] == p.key;
+        _current.push_back({p, false, static_cast<uint8_t>(going ? 3 : 0)});
     }
     _ended = 0;
+}
+
+ContactTracker::Entry* ContactTracker::Find(uint64_t key) {
+    auto it = std::lower_bound(_current.begin(), _current.end(), key,
+                               [](const Entry& e, uint64_t k) { return e.pair.key < k; });
+    return it != _current.end() && it->pair.key == key ? &*it : nullptr;
+}
+
+bool ContactTracker::Announce(uint64_t key, ContactKind kind, uint8_t side) {
+    Entry* e = Find(key);
+    if (e == nullptr || e->ended || e->pair.kind != kind) {
+        return false;
+    }
+    e->announced |= side;
+    return true;
 }
 
 void ContactTracker::EndContactsOf(uint32_t serial, std::vector<ContactEvent>& events) {
@@ -44,7 +74,9 @@ void ContactTracker::EndContactsOf(uint32_t serial, std::vector<ContactEvent>& e
         if (!e.ended && (e.pair.SerialA() == serial || e.pair.SerialB() == serial)) {
             e.ended = true;
             ++_ended;
-            events.push_back({e.pair, false});
+            if (e.announced != 0) {
+                events.push_back({e.pair, false, e.announced});
+            }
         }
     }
 }

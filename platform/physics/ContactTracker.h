@@ -33,6 +33,8 @@ struct ContactPair {
 struct ContactEvent {
     ContactPair pair;
     bool enter = false;
+    // Sides to tell (1 = a, 2 = b); an exit goes only to the sides that heard the enter.
+    uint8_t sides = 3;
 };
 
 // The set of pairs touching after the last step, kept sorted by key so that the
@@ -48,6 +50,9 @@ public:
     void Clear();
 
     bool IsCurrent(uint64_t key, ContactKind kind) const;
+    // Records that the enter of a pair went out; a contact that ends before its enter
+    // was announced ends silently, so no side ever sees an exit without an enter.
+    bool Announce(uint64_t key, ContactKind kind, uint8_t side);
     size_t Count() const { return _current.size() - _ended; }
     // Pairs touching now, in report order.
     std::vector<ContactPair> Pairs() const;
@@ -56,7 +61,9 @@ private:
     struct Entry {
         ContactPair pair;
         bool ended = false;
+        uint8_t announced = 0; // sides that heard the enter
     };
+    Entry* Find(uint64_t key);
     std::vector<Entry> _current;
     size_t _ended = 0;
 };

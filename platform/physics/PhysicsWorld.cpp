@@ -242,7 +242,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     body.layer = c.GetSceneObject()->Layer();
     body.shape = c.CreateShape(body.scale);
     body.shapeDirty = false;
-    body.syncedVersion = t->Version();
+    body.syncedVersion = 0; // the first sync wakes it, so its pairs are tested at once
     btTransform pose = PoseOf(c);
     int flagsForTrigger = c._isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
 
@@ -562,14 +562,12 @@ void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
     // Handlers may switch colliders off (ending contacts at once) or move them; an
     // enter whose contact already ended in the meantime is dropped.
     for (const ContactEvent& e : events) {
-        if (e.enter && !_contacts.IsCurrent(e.pair.key, e.pair.kind)) {
-            continue;
+        if (e.enter ? _contacts.Announce(e.pair.key, e.pair.kind, 1) : (e.sides & 1) != 0) {
+            DeliverTo(e, true);
         }
-        DeliverTo(e, true);
-        if (e.enter && !_contacts.IsCurrent(e.pair.key, e.pair.kind)) {
-            continue;
+        if (e.enter ? _contacts.Announce(e.pair.key, e.pair.kind, 2) : (e.sides & 2) != 0) {
+            DeliverTo(e, false);
         }
-        DeliverTo(e, false);
     }
 }
 

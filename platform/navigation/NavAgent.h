@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+#include <glm/vec3.hpp>
+
+namespace Platform {
+
+class NavCrowd;
+
+// Walks its scene object over the navigation mesh towards a destination, steering
+// around the other agents; it moves the transform and turns it to face where it
+// goes. Moving the transform by hand is taken as a warp to that point.
+class NavAgent : public Behaviour {
+public:
+    // Asks for a path; while a path exists, a destination that moved less than a small
+    // distance (larger the farther away it is) keeps the current path. False without a mesh.
+    bool SetDestination(const glm::vec3& destination);
+    glm::vec3 Destination() const { return _destination; }
+    bool HasDestination() const { return _hasDestination; }
+    // Along the path to the destination; straight-line while a path is being found or
+    // when standing within the stopping distance; 0 without a destination.
+    float RemainingDistance() const;
+    // Moves at once to the nearest mesh point, without a path; false when none is near.
+    bool Warp(const glm::vec3& position);
+    void ResetPath();
+
+    bool IsStopped() const { return _isStopped; }
+    void SetIsStopped(bool stopped);
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed);
+    float StoppingDistance() const { return _stoppingDistance; }
+    void SetStoppingDistance(float distance) { _stoppingDistance = distance; }
+    float Radius() const { return _radius; }
+    float Height() const { return _height; }
+    float Acceleration() const { return _acceleration; }
+    float AngularSpeed() const { return _angularSpeed; }
+    bool ObstacleAvoidance() const { return _obstacleAvoidance; }
+    glm::vec3 Velocity() const { return _velocity; }
+    // On the mesh and part of the crowd.
+    bool IsOnNavMesh() const { return _slot >= 0; }
+    bool PathPending() const;
+
+    void Reflect(Fields& f) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavCrowd;
+
+    float _speed = 3.5f;
+    float _angularSpeed = 720;
+    float _acceleration = 8;
+    float _stoppingDistance = 0;
+    float _radius = 0.5f;
+    float _height = 2;
+    bool _obstacleAvoidance = false;
+
+    NavCrowd* _crowd = nullptr;
+    int _slot = -1;
+    glm::vec3 _destination{0};
+    glm::vec3 _requested{0};
+    glm::vec3 _velocity{0};
+    bool _hasDestination = false;
+    bool _hasRequest = false; // the crowd steers towards _requested
+    bool _queued = false;
+    bool _holding = false; // within the stopping distance, target released
+    bool _isStopped = false;
+    bool _warnedOffMesh = false;
+    uint64_t _writtenVersion = 0;
+};
+
+} // namespace Platform

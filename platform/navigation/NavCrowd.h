@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <deque>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+class dtCrowd;
+
+namespace Platform {
+
+class NavAgent;
+class NavMesh;
+
+// The Detour crowd that moves every enabled agent. It has no agent limit: when full
+// it is re-created with twice the room and every agent is carried over with its path
+// and velocity. Path requests are staggered: at most `replanBudget` a frame, new
+// agents first, the rest in the order they asked.
+class NavCrowd {
+public:
+    struct Settings {
+        int initialCapacity = 64;
+        int replanBudget = 48;
+        // A destination that moved less than max(replanDistance, replanFraction x the
+        // agent's distance to it) keeps the current path.
+        float replanDistance = 0.25f;
+        float replanFraction = 0.1f;
+        // Sets the cell size of the neighbour grid (three radii); the usual agent radius is best.
+        float maxAgentRadius = 0.5f;
+    };
+
+    explicit NavCrowd(const Settings& settings);
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // Re-creates the crowd on another mesh (or none), carrying the agents over.
+    void SetMesh(NavMesh* mesh);
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    void Update(float deltaTime);
+
+    // Agent operations.
+    void DestinationChanged(NavAgent& agent);
+    bool Warp(NavAgent& agent, const glm::vec3& position);
+    void Release(NavAgent& agent);
+    void ParametersChanged(NavAgent& agent);
+    float RemainingDistance(const NavAgent& agent) const;
+    bool PathPending(const NavAgent& agent) const;
+
+    int Capacity() const { return _capacity; }
+    int AgentCount() const { return static_cast<int>(_agents.size()); }
+    int QueuedRequests() const { return static_cast<int>(_queue.size()); }
+    dtCrowd* Detour() const { return _crowd; }
+
+private:
+    void Create(int capacity);
+    bool Place(NavAgent& agent, const glm::vec3& position);
+    void Grow();
+    void Enqueue(NavAgent& agent, bool urgent);
+    void ServeRequests();
+    void Request(NavAgent& agent);
+    void WriteBack(NavAgent& agent, float deltaTime);
+    void CheckArrival(NavAgent& agent);
+
+    Settings _settings;
+    NavMesh* _mesh = nullptr;
+    dtCrowd* _crowd = nullptr;
+    int _capacity = 0;
+    std::vector<NavAgent*> _agents;
+    std::deque<ObjectHandle> _queue;
+};
+
+} // namespace Platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/navigation/NavMeshBuildSettings.h"
+
+namespace Platform {
+
+// Marks walkable ground: the solid box colliders on this object and below it (except
+// those of obstacles) are baked into the navigation mesh when the scene loads, for an
+// agent of the given size.
+class NavMeshSurface : public Behaviour {
+public:
+    const NavMeshBuildSettings& BuildSettings() const { return _settings; }
+    NavMeshBuildSettings& BuildSettings() { return _settings; }
+
+    void Reflect(Fields& f) override;
+
+private:
+    NavMeshBuildSettings _settings;
+};
+
+} // namespace Platform

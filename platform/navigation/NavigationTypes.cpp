@@ -1,0 +1,16 @@
+#include "platform/navigation/NavigationTypes.h"
+
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace Platform {
+
+void NavigationTypes::Register() {
+    TypeRegistry::RegisterComponent<NavAgent>("NavAgent");
+    TypeRegistry::RegisterComponent<NavMeshSurface>("NavMeshSurface");
+    TypeRegistry::RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
+}
+
+} // namespace Platform
