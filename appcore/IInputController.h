@@ -1,0 +1,19 @@
+#pragma once
+
+#include "appcore/MouseData.h"
+#include "platform/core/Event.h"
+
+namespace AppCore {
+
+// The primary pointer's gestures. Each event hands its listeners their own copy of
+// the record.
+class IInputController {
+public:
+    virtual ~IInputController() = default;
+    virtual MouseData GetMouseData() const = 0;
+    virtual Platform::Event<MouseData>& OnMouseTouchedEvent() = 0;
+    virtual Platform::Event<MouseData>& OnMouseHoldEvent() = 0;
+    virtual Platform::Event<MouseData>& OnMouseReleasedEvent() = 0;
+};
+
+} // namespace AppCore

@@ -1,0 +1,15 @@
+#include "appcore/InputControllerTypes.h"
+
+#include "appcore/AppServices.h"
+#include "appcore/InputController.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace AppCore {
+
+void InputControllerTypes::Register() {
+    Platform::TypeRegistry::RegisterComponent<InputController>("InputController");
+    Platform::TypeRegistry::RegisterAbstract<IInputController>("IInputController");
+    AppServices::Provide<InputController>("InputController");
+}
+
+} // namespace AppCore
