@@ -1,0 +1,146 @@
+#include "appcore/SceneManager.h"
+#include "game/flow/GameFlowTypes.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/GamePlayerTypes.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/TopDownMovement.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/ContentTypes.h"
+#include "platform/content/JsonSceneSource.h"
+#include "platform/content/PrefabLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderTypes.h"
+#include "tests/game/GameTestKit.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using Platform::LogLevel;
+
+namespace {
+
+// The shipped game scene, loaded from the assets with every type the program registers.
+class GameSceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Platform::ContentTypes::Register();
+        Platform::PhysicsTypes::Register();
+        Platform::RenderTypes::Register();
+        GameFlowTypes::Register();
+        GamePlayerTypes::Register();
+    }
+    void SetUp() override {
+        Platform::AssetLibrary::ClearRoots();
+        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
+        _host.SetSceneSource(&_source);
+        _host.LoadScene("Game");
+    }
+    void TearDown() override {
+        _host.Clear();
+        Platform::PrefabLibrary::Clear();
+        Platform::AssetLibrary::ClearCache();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            _host.Frame(1.0 / 60);
+        }
+    }
+    void Call(LevelManager& level, const char* method) {
+        const auto* fn = Platform::TypeRegistry::FindMethodFor(level, "LevelManager", method);
+        ASSERT_NE(fn, nullptr) << method;
+        (*fn)(level, {});
+    }
+    static std::vector<Game::Player*> Heroes() {
+        std::vector<Game::Player*> heroes;
+        for (Platform::SceneObject* root : Platform::SceneHost::Get().ActiveScene().RootObjects()) {
+            if (auto* hero = root->GetComponent<Game::Player>()) {
+                heroes.push_back(hero);
+            }
+        }
+        return heroes;
+    }
+
+    Platform::LogCapture _log;
+    Platform::SceneHost _host;
+    Platform::PhysicsWorld _world;
+    Platform::JsonSceneSource _source;
+};
+
+TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported) {
+    std::vector<std::string> errors = _log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
+    for (const char* part : {"UI", "CameraController", "EnemiesController"}) {
+        bool named = false;
+        for (const std::string& e : errors) {
+            named = named || e.find(std::string(": ") + part + " is not set") != std::string::npos;
+        }
+        EXPECT_TRUE(named) << part;
+    }
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->CurrentLevelState(), ELevelState::Start);
+    ASSERT_EQ(Heroes().size(), 1u);
+    Game::Player* hero = level->Player();
+    ASSERT_EQ(hero, Heroes()[0]);
+    ASSERT_NE(hero->Pivots().LeftEye(), nullptr);
+    EXPECT_TRUE(hero->Pivots().LeftEye()->IsChildOf(*hero->GetTransform())) << "pivots point into the clone";
+    ASSERT_NE(hero->HealthPointer(), nullptr);
+    EXPECT_TRUE(hero->HealthPointer()->IsChildOf(*hero->GetTransform()));
+    EXPECT_FLOAT_EQ(hero->Health()->CurrentHealth(), 100);
+
+    bool onAPoint = false;
+    for (const char* name : {"SpawnCenter", "SpawnWest", "SpawnEast"}) {
+        auto* point = Platform::SceneObject::Find(name)->GetTransform();
+        onAPoint = onAPoint || glm::length(point->Position() - hero->GetTransform()->Position()) < 1e-5f;
+    }
+    EXPECT_TRUE(onAPoint);
+    EXPECT_NE(Platform::Camera::Main(), nullptr);
+}
+
+TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
+    LevelManager* level = LevelManager::Instance();
+    Game::Player* hero = level->Player();
+    Call(*level, "StartLevel");
+    EXPECT_EQ(level->CurrentLevelState(), ELevelState::SelectionUpgrades);
+    glm::vec3 start = hero->GetTransform()->Position();
+    Frames(10);
+    EXPECT_EQ(hero->GetTransform()->Position(), start) << "the choice holds the hero";
+    Call(*level, "ResumeGameplay");
+    Frames(60);
+    glm::vec3 ran = hero->GetTransform()->Position() - start;
+    EXPECT_NEAR(glm::length(glm::vec3(ran.x, 0, ran.z)), 5, 0.1f)
+        << "a second of running at the authored speed";
+    EXPECT_NEAR(hero->GetTransform()->Position().y, 0, 0.05f) << "on the arena's ground";
+
+    GameTest::SeedSoTheNextHitLands();
+    hero->Health()->TakeDamage(1000);
+    EXPECT_EQ(level->CurrentLevelState(), ELevelState::Lose);
+    EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1);
+
+    Platform::Ref<LevelManager> oldLevel = level;
+    Platform::Ref<Game::Player> oldHero = hero;
+    Call(*level, "Restart");
+    for (int i = 0; i < 30 && oldLevel; ++i) {
+        Frames(1);
+    }
+    EXPECT_FALSE(oldLevel) << "the reload replaced the level";
+    EXPECT_FALSE(oldHero);
+    LevelManager* next = LevelManager::Instance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->CurrentLevelState(), ELevelState::Start);
+    EXPECT_EQ(Heroes().size(), 1u);
+    EXPECT_EQ(_host.ActiveSceneName(), "Game");
+}
+
+} // namespace
