@@ -267,8 +267,14 @@ void NavCrowd::Request(NavAgent& agent) {
 }
 
 void NavCrowd::CheckArrival(NavAgent& agent) {
-    if (agent._hasRequest && agent._stoppingDistance > 0 &&
-        RemainingDistance(agent) <= agent._stoppingDistance) {
+    if (!agent._hasRequest || agent._stoppingDistance <= 0) {
+        return;
+    }
+    // Let go of the target early enough that braking ends at the stopping distance.
+    const dtCrowdAgent* ag = _crowd->getAgent(agent._slot);
+    float speed2 = dtVlenSqr(ag->vel);
+    float braking = ag->params.maxAcceleration > 0 ? speed2 / (2 * ag->params.maxAcceleration) : 0.0f;
+    if (RemainingDistance(agent) <= agent._stoppingDistance + braking) {
         _crowd->resetMoveTarget(agent._slot);
         agent._hasRequest = false;
         agent._holding = true;

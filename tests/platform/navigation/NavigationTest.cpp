@@ -1,0 +1,212 @@
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Platform;
+
+namespace {
+
+// A 20 x 20 floor with its top at y = 0 and a 4 x 4 block in the middle.
+class NavigationTest : public ::testing::Test {
+protected:
+    SceneHost host;
+    PhysicsWorld physics;
+    std::unique_ptr<NavigationWorld> navigation;
+    LogCapture logs;
+
+    void SetUp() override { Build(NavigationWorld::Settings{}); }
+
+    void Build(NavigationWorld::Settings settings) {
+        navigation.reset();
+        navigation = std::make_unique<NavigationWorld>(settings);
+        SceneObject* ground = SceneObject::Create("Ground");
+        ground->GetTransform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        ground->AddComponent<NavMeshSurface>();
+        SceneObject* block = SceneObject::Create("Block");
+        block->GetTransform()->SetPosition({0, 1, 0});
+        block->AddComponent<NavMeshObstacle>()->SetSize({4, 2, 4});
+        ASSERT_TRUE(navigation->BakeScene());
+    }
+
+    NavAgent* Agent(glm::vec3 position, float stoppingDistance = 0) {
+        SceneObject* o = SceneObject::Create("Agent");
+        o->GetTransform()->SetPosition(position);
+        auto* a = o->AddComponent<NavAgent>();
+        a->SetStoppingDistance(stoppingDistance);
+        return a;
+    }
+
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            host.Frame(1.0 / 60);
+        }
+    }
+};
+
+struct SampleCase {
+    const char* name;
+    glm::vec3 point;
+    float maxDistance;
+    bool hit;
+    glm::vec3 expected;
+};
+
+class SamplePositionCases : public NavigationTest, public ::testing::WithParamInterface<SampleCase> {};
+
+TEST_P(SamplePositionCases, FindsTheNearestPointWithinReach) {
+    const SampleCase& c = GetParam();
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::SamplePosition(c.point, c.maxDistance, hit), c.hit);
+    EXPECT_EQ(hit.hit, c.hit);
+    if (c.hit) {
+        EXPECT_NEAR(hit.position.x, c.expected.x, 0.35f);
+        EXPECT_NEAR(hit.position.y, c.expected.y, 0.25f);
+        EXPECT_NEAR(hit.position.z, c.expected.z, 0.35f);
+        EXPECT_NEAR(hit.distance, glm::distance(c.point, hit.position), 1e-4f);
+    } else {
+        EXPECT_TRUE(std::isinf(hit.distance));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SamplePositionCases,
+    ::testing::Values(SampleCase{"OnTheMesh", {5, 0, 5}, 0.5f, true, {5, 0, 5}},
+                      SampleCase{"AboveIt", {5, 1.5f, 5}, 2, true, {5, 0, 5}},
+                      // The block plus the agent's radius is cut out: the nearest point is on its edge.
+                      SampleCase{"InsideTheObstacle", {0, 0, 2}, 3, true, {0, 0, 2.7f}},
+                      SampleCase{"BeyondTheEdge", {12, 0, 0}, 3, true, {9.5f, 0, 0}},
+                      SampleCase{"TooFarAway", {30, 0, 30}, 3, false, {}},
+                      // The search box reaches this far in its corner; the distance does not.
+                      SampleCase{"OnlyInTheBoxCorner", {12.2f, 2.2f, 0}, 2.8f, false, {}},
+                      SampleCase{"NegativeReach", {5, 0, 5}, -1, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, BakingLogsItsTimeAndBadSettingsAreReported) {
+    EXPECT_EQ(logs.Messages(LogLevel::Information).size(), 1u);
+    EXPECT_NE(logs.Messages(LogLevel::Information)[0].find("Navigation mesh baked in"), std::string::npos);
+    SceneObject::Find("Ground")->GetComponent<NavMeshSurface>()->BuildSettings().cellSize = 0;
+    EXPECT_FALSE(navigation->BakeScene());
+    EXPECT_EQ(navigation->Mesh(), nullptr);
+    ASSERT_EQ(logs.Count(LogLevel::Error), 1);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 5}, 1, hit));
+}
+
+TEST_F(NavigationTest, AgentWalksAroundTheObstacleAndStopsAtItsStoppingDistance) {
+    for (float stopping : {0.0f, 2.0f}) {
+        NavAgent* a = Agent({-6, 0, 0}, stopping);
+        ASSERT_TRUE(a->SetDestination({6, 0, 0}));
+        float closestToBlock = 100;
+        for (int i = 0; i < 8 * 60; ++i) {
+            host.Frame(1.0 / 60);
+            glm::vec3 p = a->GetTransform()->Position();
+            closestToBlock = std::min(closestToBlock, std::max(std::abs(p.x), std::abs(p.z)));
+        }
+        glm::vec3 p = a->GetTransform()->Position();
+        EXPECT_GT(closestToBlock, 2.0f) << "never inside the block";
+        EXPECT_NEAR(glm::distance(p, glm::vec3(6, 0, 0)), stopping, 0.35f)
+            << "stopping distance " << stopping;
+        EXPECT_LE(a->RemainingDistance(), stopping + 0.35f);
+        EXPECT_LT(glm::length(a->Velocity()), 0.2f);
+        SceneObject::DestroyImmediate(a->GetSceneObject());
+    }
+}
+
+TEST_F(NavigationTest, AgentFacesWhereItGoesAndFollowsANewDestination) {
+    NavAgent* a = Agent({-6, 0, -6});
+    a->SetDestination({-6, 0, 6});
+    Run(1);
+    EXPECT_GT(a->GetTransform()->Forward().z, 0.9f);
+    EXPECT_GT(a->RemainingDistance(), 4);
+    a->SetDestination({6, 0, -6}); // far from the old one: re-planned
+    Run(8);
+    EXPECT_LT(glm::distance(a->GetTransform()->Position(), glm::vec3(6, 0, -6)), 0.35f);
+}
+
+TEST_F(NavigationTest, WarpMovesAtOnceAndRefusesPointsOffTheMesh) {
+    NavAgent* a = Agent({-6, 0, -6});
+    EXPECT_TRUE(a->Warp({7, 0, 7}));
+    EXPECT_NEAR(glm::distance(a->GetTransform()->Position(), glm::vec3(7, 0, 7)), 0, 0.2f);
+    EXPECT_FALSE(a->Warp({50, 0, 50}));
+    // Moving the transform by hand is a warp too: the agent carries on from there.
+    a->GetTransform()->SetPosition({-7, 0, 7});
+    a->SetDestination({-7, 0, 3});
+    Run(3);
+    EXPECT_LT(glm::distance(a->GetTransform()->Position(), glm::vec3(-7, 0, 3)), 0.35f);
+}
+
+TEST_F(NavigationTest, StoppedAgentStandsAndResumes) {
+    NavAgent* a = Agent({-7, 0, -7});
+    a->SetDestination({7, 0, -7});
+    Run(0.5f);
+    a->SetIsStopped(true);
+    Run(1);
+    glm::vec3 held = a->GetTransform()->Position();
+    Run(1);
+    EXPECT_LT(glm::distance(a->GetTransform()->Position(), held), 0.01f);
+    a->SetIsStopped(false);
+    Run(6);
+    EXPECT_LT(glm::distance(a->GetTransform()->Position(), glm::vec3(7, 0, -7)), 0.35f);
+}
+
+TEST_F(NavigationTest, CrowdGrowsPastItsFirstCapacityKeepingEveryAgentOnItsWay) {
+    NavigationWorld::Settings settings;
+    settings.crowd.initialCapacity = 4;
+    settings.crowd.replanBudget = 2; // staggered: a few paths a frame
+    SceneHost::Get().Clear();
+    Build(settings);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 3; ++i) {
+        agents.push_back(Agent({-8.0f + i * 1.2f, 0, -8}));
+        agents.back()->SetDestination({-8.0f + i * 1.2f, 0, 8});
+    }
+    Run(0.5f);
+    for (int i = 3; i < 12; ++i) {
+        agents.push_back(Agent({-8.0f + (i % 6) * 1.2f, 0, i < 6 ? -8.0f : -6.5f}));
+        agents.back()->SetDestination({agents.back()->GetTransform()->Position().x, 0, 8});
+    }
+    EXPECT_GE(navigation->Crowd().Capacity(), 12);
+    Run(10);
+    for (NavAgent* a : agents) {
+        EXPECT_TRUE(a->IsOnNavMesh());
+        EXPECT_GT(a->GetTransform()->Position().z, 6.5f) << "every agent arrived, the first ones too";
+    }
+}
+
+TEST_F(NavigationTest, ADestinationThatMovesALittleKeepsThePath) {
+    NavAgent* a = Agent({-7, 0, -7});
+    a->SetDestination({7, 0, 7});
+    Run(0.2f);
+    EXPECT_FALSE(a->PathPending());
+    a->SetDestination({7.05f, 0, 7});
+    EXPECT_FALSE(a->PathPending()) << "a few centimetres do not ask for a new path";
+    a->SetDestination({7, 0, -3});
+    EXPECT_TRUE(a->PathPending());
+}
+
+TEST(NavigationWithoutMesh, AgentsStayAndSayWhy) {
+    SceneHost host;
+    NavigationWorld navigation;
+    LogCapture logs;
+    SceneObject* o = SceneObject::Create("Lonely");
+    auto* a = o->AddComponent<NavAgent>();
+    EXPECT_FALSE(a->SetDestination({1, 0, 1}));
+    EXPECT_FALSE(a->Warp({1, 0, 1}));
+    host.Frame(1.0 / 60);
+    EXPECT_EQ(o->GetTransform()->Position(), glm::vec3(0));
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 10, hit));
+}
+
+} // namespace
