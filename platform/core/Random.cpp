@@ -7,8 +7,7 @@ namespace Platform {
 
 void Random::Seed(uint64_t seed) {
     _seed = seed;
-    std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
-    _engine.seed(seq);
+    _engine = EngineFor(seed);
 }
 
 int Random::Range(int min, int max) {
@@ -24,7 +23,9 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(_engine()) / static_cast<double>(std::mt19937::max()));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {

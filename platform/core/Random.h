@@ -23,8 +23,13 @@ public:
     static glm::vec3 OnUnitSphere();
 
 private:
+    static std::mt19937 EngineFor(uint64_t seed) {
+        std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
+        return std::mt19937(seq);
+    }
+    // Unseeded runs draw exactly what Seed(0) would, so CurrentSeed() always replays them.
     static inline uint64_t _seed = 0;
-    static inline std::mt19937 _engine{0};
+    static inline std::mt19937 _engine = EngineFor(0);
 };
 
 } // namespace Platform

@@ -25,6 +25,11 @@ SceneHost::SceneHost()
 
 SceneHost::~SceneHost() {
     Clear();
+    try {
+        OnShutdown.Raise();
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("A system failed while the scene host shut down: ") + ex.what());
+    }
     _routines.StopEverything();
     if (RoutineScheduler::Current() == &_routines) {
         RoutineScheduler::SetCurrent(nullptr);
@@ -39,7 +44,9 @@ SceneHost& SceneHost::Get() {
     return *_current;
 }
 
-void SceneHost::SetObjectScene(SceneObject& object, Scene* scene) { object._scene = scene; }
+void SceneHost::SetObjectScene(SceneObject& object, Scene* scene) {
+    object._scene = scene;
+}
 
 void SceneHost::Clear() {
     _clearing = true;
@@ -76,10 +83,11 @@ void SceneHost::RemoveFromScene(SceneObject* object) {
     if (object->_scene == nullptr) {
         return;
     }
+    // From the back: teardown removes the last root first, so this stays linear.
     auto& roots = object->_scene->_roots;
-    auto it = std::find(roots.begin(), roots.end(), object);
-    if (it != roots.end()) {
-        roots.erase(it);
+    auto it = std::find(roots.rbegin(), roots.rend(), object);
+    if (it != roots.rend()) {
+        roots.erase(std::next(it).base());
     }
 }
 
@@ -101,14 +109,15 @@ size_t SceneHost::BehaviourCount() const {
 
 int SceneHost::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     int id = _nextHookId++;
-    _hooks.push_back({id, phase, std::move(hook)});
+    _hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
     return id;
 }
 
 void SceneHost::RemovePhaseHook(int id) {
     for (auto& h : _hooks) {
         if (h.id == id) {
-            h.call = nullptr; // removed lazily: the hook list may be running
+            h.call.reset(); // removed lazily: the hook list may be running
+            _hooksRemoved = true;
         }
     }
 }
@@ -117,15 +126,19 @@ void SceneHost::RunPhase(FramePhase phase) {
     size_t n = _hooks.size();
     for (size_t i = 0; i < n; ++i) {
         if (_hooks[i].phase == phase && _hooks[i].call) {
-            auto call = _hooks[i].call;
+            std::shared_ptr<std::function<void()>> call = _hooks[i].call;
             try {
-                call();
+                (*call)();
             } catch (const std::exception& ex) {
                 Log::Error(std::string("A frame system failed: ") + ex.what());
             }
         }
     }
-    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Hook& h) { return !h.call; }), _hooks.end());
+    if (_hooksRemoved) {
+        _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Hook& h) { return !h.call; }),
+                     _hooks.end());
+        _hooksRemoved = false;
+    }
 }
 
 // ---- hooks -----------------------------------------------------------------

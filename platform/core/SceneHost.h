@@ -93,6 +93,9 @@ public:
     const std::string& ActiveSceneName() const { return _active->Name(); }
     Event<Scene&> OnSceneLoaded;
     Event<Scene&> OnSceneUnloading;
+    // Raised once as the host goes away, after its objects are gone: systems tied to
+    // this host let go of it here.
+    Event<> OnShutdown;
 
     // Every scene object in the loaded and persistent scenes, roots in order.
     std::vector<SceneObject*> RootObjects() const;
@@ -139,7 +142,7 @@ private:
     std::unique_ptr<Scene> _templates;
     std::vector<std::unique_ptr<SceneObject>> _objects;
 
-    std::vector<Behaviour*> _updates;      // creation order; null where removed
+    std::vector<Behaviour*> _updates; // creation order; null where removed
     std::vector<Behaviour*> _lateUpdates;
     std::vector<ObjectHandle> _pendingStart;
     std::vector<ObjectHandle> _pendingDestroy;
@@ -148,9 +151,12 @@ private:
     struct Hook {
         int id;
         FramePhase phase;
-        std::function<void()> call;
+        // Shared, so a running hook stays alive even if hooks are added or removed
+        // meanwhile, and calling one never copies (or allocates) its closure.
+        std::shared_ptr<std::function<void()>> call;
     };
     std::vector<Hook> _hooks;
+    bool _hooksRemoved = false;
     int _nextHookId = 1;
 
     RoutineScheduler _routines;
@@ -177,7 +183,8 @@ template <class F> void SceneHost::Guard(const char* hook, const Component* c, F
     try {
         f();
     } catch (const std::exception& ex) {
-        Log::Error(std::string(hook) + " failed" + (c ? " on '" + c->Name() + "'" : std::string()) + ": " + ex.what());
+        Log::Error(std::string(hook) + " failed" + (c ? " on '" + c->Name() + "'" : std::string()) + ": " +
+                   ex.what());
     }
 }
 } // namespace Platform

@@ -13,28 +13,6 @@
 
 namespace Platform {
 
-// Lives in a listener of the host's scene-unload event, which the host destroys after
-// everything else: when it goes, the host is going, and the manager with it.
-struct TweenManager::HostLink {
-    explicit HostLink(SceneHost* h) : host(h) {}
-    HostLink(const HostLink&) = delete;
-    HostLink& operator=(const HostLink&) = delete;
-    ~HostLink() {
-        TweenManager* m = TweenManager::_instance;
-        if (m == nullptr || m->_host != host) {
-            return;
-        }
-        if (SceneHost::Current() == host) {
-            Log::Warning("The tween manager lost its link to the scene host; its tweens were dropped.");
-        } else {
-            m->_host = nullptr; // the host's hooks are gone already
-        }
-        TweenManager::_instance = nullptr;
-        delete m;
-    }
-    SceneHost* host;
-};
-
 TweenManager& TweenManager::Get() {
     SceneHost& host = SceneHost::Get();
     if (_instance != nullptr && _instance->_host == &host) {
@@ -59,7 +37,13 @@ TweenManager::TweenManager(SceneHost* host) : _host(host) {
     // A lambda holding only `this` is stored inline by std::function, so the host can
     // copy it every frame without allocating.
     _hookId = host->AddPhaseHook(FramePhase::Tweens, [this] { Tick(); });
-    host->OnSceneUnloading.Subscribe([link = std::make_shared<HostLink>(host)](Scene&) { (void)link; });
+    // The manager belongs to its host and goes when the host shuts down.
+    host->OnShutdown.Subscribe([host] {
+        TweenManager* m = TweenManager::_instance;
+        if (m != nullptr && m->_host == host) {
+            delete m;
+        }
+    });
 }
 
 TweenManager::~TweenManager() {

@@ -116,7 +116,6 @@ private:
     int _hookId = 0;
 
     static inline TweenManager* _instance = nullptr;
-    struct HostLink;
 };
 
 } // namespace Platform
