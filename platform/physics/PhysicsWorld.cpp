@@ -30,7 +30,6 @@ namespace {
 // Keeps pairs that can never report out of the broadphase, so they cost nothing:
 // colliders of one scene object, and layers told to ignore each other.
 struct PairFilter : btOverlapFilterCallback {
-    const PhysicsWorld* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
             (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) {
@@ -41,10 +40,7 @@ struct PairFilter : btOverlapFilterCallback {
         if (a == nullptr || b == nullptr) {
             return true;
         }
-        if (a->collider->GetSceneObject() == b->collider->GetSceneObject()) {
-            return false;
-        }
-        return world->LayersCollide(a->layer, b->layer);
+        return a->collider->GetSceneObject() != b->collider->GetSceneObject();
     }
 };
 
@@ -81,7 +77,6 @@ PhysicsWorld::PhysicsWorld(const Settings& settings)
     }
     _layerCollisions.fill(0xffffffffu);
     _world = &_bullet->world;
-    _bullet->filter.world = this;
     _world->getPairCache()->setOverlapFilterCallback(&_bullet->filter);
     // Colliders that did not move are put to sleep each step, so their boxes are not
     // refreshed and pairs where neither side moved keep last step's result.
@@ -244,6 +239,10 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     body.shapeDirty = false;
     body.syncedVersion = 0; // the first sync wakes it, so its pairs are tested at once
     btTransform pose = PoseOf(c);
+    // The layer matrix lives in the broadphase masks, so ignored layer pairs are
+    // rejected before any lookup of the colliders behind them.
+    int group = static_cast<int>(1u << (body.layer & 31));
+    int mask = static_cast<int>(_layerCollisions[body.layer & 31]);
     int flagsForTrigger = c._isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
 
     Rigidbody* rb = c.GetComponent<Rigidbody>();
@@ -269,7 +268,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
         }
         rigid->setCollisionFlags(rigid->getCollisionFlags() | flagsForTrigger);
         rigid->setUserPointer(&body);
-        _world->addRigidBody(rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        _world->addRigidBody(rigid.get(), group, mask);
         rigid->setGravity(rb->_useGravity ? BulletMath::ToBt(_settings.gravity) : btVector3(0, 0, 0));
         body.object = std::move(rigid);
         if (!rb->_isKinematic) {
@@ -283,7 +282,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     object->setWorldTransform(pose);
     object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | flagsForTrigger);
     object->setUserPointer(&body);
-    _world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    _world->addCollisionObject(object.get(), group, mask);
     body.object = std::move(object);
 }
 
