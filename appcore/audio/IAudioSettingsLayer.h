@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Event.h"
+
+namespace AppCore {
+
+// Read side of one layer of volume, pitch, mute and pause; every change is announced.
+class IAudioSettingsLayer {
+public:
+    virtual ~IAudioSettingsLayer() = default;
+    virtual float Volume() const = 0;
+    virtual float Pitch() const = 0;
+    virtual bool Mute() const = 0;
+    virtual bool Pause() const = 0;
+    virtual Platform::Event<float>& OnVolumeChanged() = 0;
+    virtual Platform::Event<float>& OnPitchChanged() = 0;
+    virtual Platform::Event<bool>& OnMute() = 0;
+    virtual Platform::Event<bool>& OnPause() = 0;
+};
+
+} // namespace AppCore

@@ -1,0 +1,89 @@
+// Start-up with every service of the framework provided: all seven exist, in order,
+// and the audio ones are wired to each other without any hot instance.
+
+#include "AudioTestFixture.h"
+
+#include "appcore/AppServices.h"
+#include "appcore/Initializer.h"
+#include "appcore/InputController.h"
+#include "appcore/InputControllerTypes.h"
+#include "appcore/JsonManager.h"
+#include "appcore/SceneManager.h"
+#include "appcore/VibroManager.h"
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace AppCore;
+using namespace AppCoreTests;
+using Platform::LogLevel;
+using Platform::SceneObject;
+
+namespace {
+
+class AllServicesStartup : public AudioFixture {
+protected:
+    AllServicesStartup() {
+        InputControllerTypes::Register();
+        AppCoreSettings::SetInstance(std::make_shared<AppCoreSettings>());
+        source.scenes["Boot"] = [] { SceneObject::Create("Boot")->AddComponent<Initializer>(); };
+    }
+    ~AllServicesStartup() override { Platform::Input::Reset(); }
+
+    std::vector<std::string> ServicesInPersistentScene() {
+        std::vector<std::string> names;
+        for (SceneObject* root : host.PersistentScene().RootObjects()) {
+            const auto& order = AppServices::Order;
+            if (std::find(order.begin(), order.end(), root->Name()) != order.end()) {
+                names.push_back(root->Name());
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(AllServicesStartup, CreatesAllSevenInOrderWithoutHotInstances) {
+    Platform::Preferences::SetInt("AudioSettingsManager.IsMusicMuted", 1);
+    host.LoadScene("Boot");
+    Frames(1);
+
+    EXPECT_EQ(ServicesInPersistentScene(),
+              (std::vector<std::string>{"JsonManager", "SceneManager", "VibroManager", "InputController",
+                                        "AudioGroupManager", "AudioSettingsManager", "AudioStreamManager"}));
+    for (const char* name : AppServices::Order) {
+        EXPECT_TRUE(AppServices::IsProvided(name)) << name;
+    }
+    for (const Platform::LogEntry& e : log.Entries()) {
+        EXPECT_EQ(e.message.find("Creating hot instance"), std::string::npos) << e.message;
+        EXPECT_EQ(e.message.find("is not available in this build"), std::string::npos) << e.message;
+    }
+    EXPECT_FALSE(Platform::Input::MultiTouchEnabled());
+    EXPECT_TRUE(MusicGroup()->Settings().Mute()) << "the stored choice reached the group made just before";
+
+    log.Clear();
+    JsonManager::Instance();
+    SceneManager::Instance();
+    VibroManager::Instance();
+    InputController::Instance();
+    AudioGroupManager::Instance();
+    AudioSettingsManager::Instance();
+    AudioStreamManager::Instance();
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(AllServicesStartup, SoundsPlayAcrossTheFirstSceneLoad) {
+    host.LoadScene("Boot");
+    Frames(1);
+    int completed = 0;
+    IAudioStream* stream = AudioStream::Play(Clip("jingle", 0.2), {.onComplete = [&] { ++completed; }});
+    Frames(4);
+    EXPECT_EQ(host.ActiveSceneName(), "Game");
+    EXPECT_TRUE(stream->Source()->IsPlaying()) << "the pool survives the boot scene's end";
+    Frames(10);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(IsIdleInPool(stream));
+}
+
+} // namespace
