@@ -1,3 +1,5 @@
+#include "Autopilot.h"
+#include "GameJournal.h"
 #include "appcore/AppCoreTypes.h"
 #include "appcore/SdlServices.h"
 #include "appcore/pooling/PoolingTypes.h"
@@ -5,7 +7,11 @@
 #include "game/player/GamePlayerTypes.h"
 #include "platform/app/Program.h"
 
+#include <memory>
+
 int main(int argc, char** argv) {
+    std::unique_ptr<GameJournal> journal;
+    std::unique_ptr<Autopilot> autopilot;
     Platform::Program::Hooks hooks;
     hooks.registerTypes = [] {
         AppCore::AppCoreTypes::Register();
@@ -13,10 +19,19 @@ int main(int argc, char** argv) {
         Game::GameFlowTypes::Register();
         Game::GamePlayerTypes::Register();
     };
-    hooks.onStart = [](Platform::SceneHost&, const Platform::LaunchOptions& options) {
+    hooks.onStart = [&journal, &autopilot](Platform::SceneHost& host,
+                                           const Platform::LaunchOptions& options) {
+        journal = std::make_unique<GameJournal>(host);
+        if (options.autopilot) {
+            autopilot = std::make_unique<Autopilot>(host);
+        }
         if (!options.headless) {
             AppCore::SdlServices::Install(); // rumble and the system browser need the real devices
         }
+    };
+    hooks.onStop = [&journal, &autopilot] {
+        autopilot.reset();
+        journal.reset();
     };
     return Platform::Program::Main(argc, argv, hooks);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -25,6 +26,7 @@ Engine::Engine(SceneHost& host, const LaunchOptions& options) : _host(host) {
     Input::Reset();
     _inputHook = Input::Attach(host);
     _physics = std::make_unique<PhysicsWorld>();
+    _navigation = std::make_unique<NavigationWorld>();
     TweenManager::Get();
     _renderer = Renderer::Create(host, _window.get());
     _audio = std::make_unique<AudioSystem>(_window ? AudioSystem::Output::Device : AudioSystem::Output::Null);
@@ -35,6 +37,7 @@ Engine::~Engine() {
     _host.Clear();
     _audio.reset();
     _renderer.reset();
+    _navigation.reset();
     _physics.reset();
     _host.RemovePhaseHook(_inputHook);
     Input::Reset();

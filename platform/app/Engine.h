@@ -10,11 +10,12 @@ class SceneHost;
 class Window;
 class Renderer;
 class PhysicsWorld;
+class NavigationWorld;
 class AudioSystem;
 
 // The engine systems of one run, in the order they must be made and unmade: the
 // window (when there is a display and the run is not headless), input, physics,
-// tweens, the renderer (GL on the window, else the null backend) and audio (the
+// navigation, tweens, the renderer (GL on the window, else the null backend) and audio (the
 // speakers in a window, else the null device).
 class Engine {
 public:
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<Window> _window;
     int _inputHook = 0;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<NavigationWorld> _navigation;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<AudioSystem> _audio;
 };

@@ -14,6 +14,7 @@
 #include "platform/core/SceneHost.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputTypes.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/FramePacer.h"
@@ -53,6 +54,7 @@ int Program::Main(int argc, char** argv, const Hooks& hooks) {
 void Program::RegisterEngineTypes() {
     ContentTypes::Register();
     PhysicsTypes::Register();
+    NavigationTypes::Register();
     RenderTypes::Register();
     AudioTypes::Register();
     InputTypes::Register();
@@ -108,6 +110,9 @@ int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
         RunHeadless(host, options, hooks);
     }
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (hooks.onStop) {
+        hooks.onStop();
+    }
 
     nlohmann::json report = stats.Report(host.ActiveSceneName(), options.seed, real);
     if (hooks.fillReport) {

@@ -23,6 +23,8 @@ public:
         std::function<void(SceneHost&, const LaunchOptions&)> onStart;
         // Called after every frame; return false to stop the run.
         std::function<bool(SceneHost&)> afterFrame;
+        // Called after the last frame, while the host and its objects still exist.
+        std::function<void()> onStop;
         // Adds game figures to the run report.
         std::function<void(nlohmann::json&)> fillReport;
     };

@@ -1,0 +1,64 @@
+#include "GameJournal.h"
+
+#include "game/flow/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerExperiences.h"
+#include "game/player/PlayerHealth.h"
+#include "platform/app/EventJournal.h"
+#include "platform/core/SceneHost.h"
+#include "platform/services/Analytics.h"
+
+using Platform::EventJournal;
+
+GameJournal::GameJournal(Platform::SceneHost& host) : _host(host) {
+    _sceneToken = host.OnSceneLoaded.Subscribe([this](Platform::Scene& scene) { OnSceneLoaded(scene); });
+    _analyticsToken = Platform::Analytics::OnEvent().Subscribe([](const std::string& line) {
+        nlohmann::json fields = nlohmann::json::object();
+        nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        fields["analytics"] = parsed.is_discarded() ? nlohmann::json(line) : parsed;
+        EventJournal::Write("analytics", fields);
+    });
+}
+
+GameJournal::~GameJournal() {
+    _host.OnSceneLoaded.Unsubscribe(_sceneToken);
+    Platform::Analytics::OnEvent().Unsubscribe(_analyticsToken);
+}
+
+void GameJournal::OnSceneLoaded(Platform::Scene& scene) {
+    EventJournal::Write("sceneLoaded", {{"scene", scene.Name()}});
+    FollowLevel();
+}
+
+void GameJournal::FollowLevel() {
+    Game::LevelManager* level = Game::LevelManager::Instance();
+    if (level == nullptr) {
+        return;
+    }
+    // Listeners lapse with the objects they watch, so a reloaded level is followed afresh.
+    level->OnLevelStateChanged.Subscribe(
+        [level] {
+            EventJournal::Write("levelState", {{"state", Game::LevelStateName(level->CurrentLevelState())}});
+        },
+        level);
+    EventJournal::Write("levelState", {{"state", Game::LevelStateName(level->CurrentLevelState())}});
+    Game::Player* player = level->Player();
+    if (player == nullptr) {
+        return;
+    }
+    if (Game::PlayerHealth* health = player->Health()) {
+        health->OnTakeDamage.Subscribe(
+            [health] {
+                EventJournal::Write("heroHit", {{"health", health->CurrentHealth()}});
+            },
+            health);
+        health->OnDie.Subscribe([] { EventJournal::Write("heroDeath"); }, health);
+    }
+    if (Game::PlayerExperiences* experiences = player->Experiences()) {
+        experiences->OnLevelUpEvent.Subscribe(
+            [experiences] {
+                EventJournal::Write("levelUp", {{"level", experiences->Level()}});
+            },
+            player);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Event.h"
+
+namespace Platform {
+class SceneHost;
+class Scene;
+} // namespace Platform
+
+// Writes what happens in a run to the event file: scene loads, every level state
+// change, analytics events, and the hero's hits, level-ups and death, each with
+// its frame and game time, so a headless run can be checked from outside.
+class GameJournal {
+public:
+    explicit GameJournal(Platform::SceneHost& host);
+    ~GameJournal();
+    GameJournal(const GameJournal&) = delete;
+    GameJournal& operator=(const GameJournal&) = delete;
+
+private:
+    void OnSceneLoaded(Platform::Scene& scene);
+    void FollowLevel();
+
+    Platform::SceneHost& _host;
+    Platform::EventToken _sceneToken;
+    Platform::EventToken _analyticsToken;
+};
