@@ -1,0 +1,22 @@
+#include "platform/ui/Button.h"
+
+#include "platform/reflect/Fields.h"
+
+namespace Platform {
+
+void Button::Reflect(Fields& f) {
+    Selectable::Reflect(f);
+    f("onClick", _onClick);
+}
+
+void Button::Click() {
+    if (IsActiveAndEnabled() && IsInteractable()) {
+        _onClick.Invoke();
+    }
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+    Click();
+}
+
+} // namespace Platform

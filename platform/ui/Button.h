@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/reflect/Callbacks.h"
+#include "platform/ui/Selectable.h"
+
+namespace Platform {
+
+// A control that runs its click list (the authored calls, then the listeners added
+// by code) when it is clicked while enabled and interactable.
+class Button : public Selectable, public PointerClickHandler {
+public:
+    void Reflect(Fields& f) override;
+
+    Callbacks& OnClick() { return _onClick; }
+    // A click from code: the same rules as a pointer click.
+    void Click();
+
+    void OnPointerClick(const PointerEventData& data) override;
+
+private:
+    Callbacks _onClick;
+};
+
+} // namespace Platform

@@ -1,0 +1,204 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/math/Rotation.h"
+#include "platform/reflect/Fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/mat4x4.hpp>
+
+namespace Platform {
+
+void RectTransform::Reflect(Fields& f) {
+    Transform::Reflect(f);
+    f("anchorMin", _anchorMin);
+    f("anchorMax", _anchorMax);
+    f("pivot", _pivot);
+    f("anchoredPosition", _anchoredPosition);
+    f("sizeDelta", _sizeDelta);
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    AdoptMoves();
+    _anchorMin = v;
+    UpdateLayout();
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    AdoptMoves();
+    _anchorMax = v;
+    UpdateLayout();
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    AdoptMoves();
+    _anchorMin = min;
+    _anchorMax = max;
+    UpdateLayout();
+}
+
+void RectTransform::SetPivot(glm::vec2 v) {
+    AdoptMoves();
+    _pivot = v;
+    UpdateLayout();
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+    if (!_laidOut) {
+        return _anchoredPosition;
+    }
+    return _anchoredPosition + (glm::vec2(LocalPosition()) - _placed);
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    AdoptMoves();
+    _anchoredPosition = v;
+    // Children sit relative to the pivot, so only this element moves.
+    Place(ParentRect());
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    AdoptMoves();
+    _sizeDelta = v;
+    UpdateLayout();
+}
+
+void RectTransform::SetRect(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                            glm::vec2 anchoredPosition, glm::vec2 sizeDelta) {
+    AdoptMoves();
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _pivot = pivot;
+    _anchoredPosition = anchoredPosition;
+    _sizeDelta = sizeDelta;
+    UpdateLayout();
+}
+
+float RectTransform::ZRotation() const {
+    return LocalEulerAngles().z;
+}
+
+void RectTransform::SetZRotation(float degrees) {
+    glm::vec3 e = LocalEulerAngles();
+    SetLocalEulerAngles({e.x, e.y, degrees});
+}
+
+glm::vec2 RectTransform::Size() const {
+    glm::vec2 parentSize(0);
+    if (auto* p = dynamic_cast<const RectTransform*>(Parent())) {
+        parentSize = p->Size();
+    }
+    return parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
+}
+
+UiRect RectTransform::Rect() const {
+    glm::vec2 size = Size();
+    glm::vec2 min = -_pivot * size;
+    return {min, min + size};
+}
+
+std::array<glm::vec2, 4> RectTransform::WorldCorners() const {
+    UiRect r = Rect();
+    const glm::mat4& m = LocalToWorldMatrix();
+    auto at = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0, 1)); };
+    return {at(r.min.x, r.min.y), at(r.min.x, r.max.y), at(r.max.x, r.max.y), at(r.max.x, r.min.y)};
+}
+
+UiRect RectTransform::WorldRect() const {
+    auto c = WorldCorners();
+    UiRect r{c[0], c[0]};
+    for (const glm::vec2& p : c) {
+        r.min = glm::min(r.min, p);
+        r.max = glm::max(r.max, p);
+    }
+    return r;
+}
+
+bool RectTransform::WorldToLocalPoint(glm::vec2 world, glm::vec2& local) const {
+    const glm::mat4& m = LocalToWorldMatrix();
+    // The screen plane maps onto the element's plane through the 2x2 part; a zero
+    // scale leaves no inside to hit.
+    float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) {
+        return false;
+    }
+    glm::vec2 q = world - glm::vec2(m[3][0], m[3][1]);
+    local = {(d * q.x - b * q.y) / det, (-c * q.x + a * q.y) / det};
+    return true;
+}
+
+bool RectTransform::ContainsWorldPoint(glm::vec2 world) const {
+    glm::vec2 local;
+    return WorldToLocalPoint(world, local) && Rect().Contains(local);
+}
+
+void RectTransform::UpdateLayout() {
+    LayoutTree(ParentRect());
+}
+
+void RectTransform::Awake() {
+    // Before the object's other components wake, so they read a placed local position.
+    UpdateLayout();
+}
+
+void RectTransform::OnParentChanged() {
+    if (_laidOut && Parent() != _layoutParent) {
+        // A re-parent keeps the local (or world) position as for any transform; the
+        // anchored position is what that position means under the new parent.
+        _anchoredPosition = glm::vec2(LocalPosition()) - AnchorReference(ParentRect());
+        _placed = LocalPosition();
+        _layoutParent = Parent();
+        UpdateLayout();
+    }
+}
+
+UiRect RectTransform::ParentRect() const {
+    if (auto* p = dynamic_cast<const RectTransform*>(Parent())) {
+        return p->Rect();
+    }
+    return {};
+}
+
+glm::vec2 RectTransform::AnchorReference(const UiRect& parentRect) const {
+    glm::vec2 anchor = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
+    return parentRect.min + parentRect.Size() * anchor;
+}
+
+void RectTransform::AdoptMoves() {
+    if (_laidOut) {
+        glm::vec2 local(LocalPosition());
+        _anchoredPosition += local - _placed;
+        _placed = local;
+    }
+}
+
+void RectTransform::Place(const UiRect& parentRect) {
+    AdoptMoves();
+    glm::vec3 local = LocalPosition();
+    glm::vec2 target = AnchorReference(parentRect) + _anchoredPosition;
+    if (!_laidOut || target != glm::vec2(local)) {
+        SetLocalPosition({target, local.z});
+    }
+    _placed = target;
+    _laidOut = true;
+    _layoutParent = Parent();
+}
+
+void RectTransform::LayoutTree(const UiRect& parentRect) {
+    Place(parentRect);
+    LayoutChildren(*this, Rect());
+}
+
+void RectTransform::LayoutChildren(Transform& t, const UiRect& rect) {
+    for (Transform* child : t.Children()) {
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+            rt->LayoutTree(rect);
+        } else {
+            LayoutChildren(*child, UiRect{});
+        }
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,231 @@
+#include "UiFixture.h"
+
+#include "platform/content/PrefabLibrary.h"
+#include "platform/reflect/Cloner.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UiTypes.h"
+
+using namespace Platform;
+using Platform::Testing::UiFixture;
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+    UiRect atReference; // 1080 x 1920: one unit per pixel
+    UiRect atTallPhone; // 540 x 1200: half scale by width, the canvas 2400 units tall
+};
+
+void ExpectRect(const UiRect& actual, const UiRect& expected, const char* what) {
+    EXPECT_NEAR(actual.min.x, expected.min.x, 0.01f) << what;
+    EXPECT_NEAR(actual.min.y, expected.min.y, 0.01f) << what;
+    EXPECT_NEAR(actual.max.x, expected.max.x, 0.01f) << what;
+    EXPECT_NEAR(actual.max.y, expected.max.y, 0.01f) << what;
+}
+
+class LayoutTest : public UiFixture {};
+
+TEST_F(LayoutTest, AnchorsPivotsAndSizesGiveScreenRectanglesAtTwoWindowSizes) {
+    const LayoutCase cases[] = {
+        {"centred",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {200, 100},
+         {{440, 910}, {640, 1010}},
+         {{220, 575}, {320, 625}}},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {{10, 20}, {110, 70}},
+         {{5, 10}, {55, 35}}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -20},
+         {100, 50},
+         {{970, 1850}, {1070, 1900}},
+         {{485, 1165}, {535, 1190}}},
+        {"stretched over all",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {0, 0},
+         {0, 0},
+         {{0, 0}, {1080, 1920}},
+         {{0, 0}, {540, 1200}}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {0, 0},
+         {-100, -200},
+         {{50, 100}, {1030, 1820}},
+         {{25, 50}, {515, 1150}}},
+        {"top bar",
+         {0, 1},
+         {1, 1},
+         {.5f, 1},
+         {0, 0},
+         {-40, 300},
+         {{20, 1620}, {1060, 1920}},
+         {{10, 1050}, {530, 1200}}},
+        {"pivot at upper left, moved",
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 1},
+         {100, -50},
+         {200, 100},
+         {{640, 810}, {840, 910}},
+         {{320, 525}, {420, 575}}},
+        {"stretched pivot mixes the anchors",
+         {.2f, .5f},
+         {.6f, .5f},
+         {0, .5f},
+         {0, 0},
+         {0, 40},
+         {{216, 940}, {648, 980}},
+         {{108, 590}, {324, 610}}},
+    };
+    std::vector<RectTransform*> elements;
+    for (const LayoutCase& c : cases) {
+        auto* rt = Element(c.name, Root(), {}, {});
+        rt->SetRect(c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta);
+        elements.push_back(rt);
+    }
+    Frame();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        ExpectRect(elements[i]->WorldRect(), cases[i].atReference, cases[i].name);
+    }
+    Screen::SetSize(540, 1200);
+    Frame();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        ExpectRect(elements[i]->WorldRect(), cases[i].atTallPhone, cases[i].name);
+        EXPECT_EQ(elements[i]->AnchoredPosition(), cases[i].position)
+            << cases[i].name << ": a resize keeps it";
+    }
+}
+
+TEST_F(LayoutTest, ChildrenFollowTheirParentsRectangleThroughResizes) {
+    auto* panel = Element("Panel", Root(), {}, {});
+    panel->SetRect({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-100, -200});
+    auto* corner = Element("Corner", panel, {}, {});
+    corner->SetRect({1, 0}, {1, 0}, {1, 0}, {0, 0}, {50, 50});
+    Frame();
+    ExpectRect(corner->WorldRect(), {{980, 100}, {1030, 150}}, "reference");
+    Screen::SetSize(540, 1200);
+    Frame();
+    ExpectRect(corner->WorldRect(), {{490, 50}, {515, 75}}, "tall phone");
+    panel->SetSizeDelta({-300, -200});
+    ExpectRect(corner->WorldRect(), {{440, 50}, {465, 75}}, "parent resized by code, at once");
+}
+
+TEST_F(LayoutTest, ScaleAndZRotationTurnTheRectangleAroundItsPivot) {
+    auto* rt = Element("Turned", Root(), {0, 0}, {200, 100});
+    rt->SetZRotation(90);
+    ExpectRect(rt->WorldRect(), {{490, 860}, {590, 1060}}, "a quarter turn");
+    EXPECT_NEAR(rt->ZRotation(), 90, 1e-3f);
+    rt->SetZRotation(0);
+    rt->SetLocalScale({2, 0.5f, 1});
+    ExpectRect(rt->WorldRect(), {{340, 935}, {740, 985}}, "scaled");
+    EXPECT_TRUE(rt->ContainsWorldPoint({350, 960}));
+    EXPECT_FALSE(rt->ContainsWorldPoint({540, 990}));
+    rt->SetLocalScale({0, 0, 1});
+    EXPECT_FALSE(rt->ContainsWorldPoint({540, 960})) << "scaled to nothing, nothing is inside";
+}
+
+TEST_F(LayoutTest, ScaleModesAsATable) {
+    struct Case {
+        CanvasScaleMode mode;
+        float match;
+        glm::vec2 screen;
+        float scale;
+    } cases[] = {
+        {CanvasScaleMode::Expand, 0, {1080, 1920}, 1},
+        {CanvasScaleMode::Expand, 0, {540, 960}, 0.5f},
+        {CanvasScaleMode::Expand, 0, {540, 1200}, 0.5f},
+        {CanvasScaleMode::Expand, 0, {1920, 1080}, 0.5625f},
+        {CanvasScaleMode::Shrink, 0, {540, 1200}, 0.625f},
+        {CanvasScaleMode::MatchWidthOrHeight, 0, {1920, 1080}, 16 / 9.0f},
+        {CanvasScaleMode::MatchWidthOrHeight, 1, {1920, 1080}, 0.5625f},
+        {CanvasScaleMode::MatchWidthOrHeight, 0.5f, {1920, 1080}, 1},
+        {CanvasScaleMode::Expand, 0, {0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        canvas->SetScaleMode(c.mode);
+        canvas->SetMatchWidthOrHeight(c.match);
+        EXPECT_NEAR(canvas->ScaleFactorFor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST_F(LayoutTest, MovesByOthersBecomeTheAnchoredPosition) {
+    auto* rt = Element("Badge", Root(), {-50, -50}, {100, 100}, {1, 1});
+    Frame();
+    glm::vec3 local = rt->LocalPosition();
+    rt->SetLocalPosition(local + glm::vec3(-30, 10, 0));
+    EXPECT_EQ(rt->AnchoredPosition(), glm::vec2(-80, -40));
+    rt->SetPosition({100, 200, 0});
+    Frame();
+    EXPECT_NEAR(rt->WorldRect().Center().x, 100, 0.01f);
+    EXPECT_NEAR(rt->WorldRect().Center().y, 200, 0.01f);
+
+    // A tween of the local position moves the element; its anchor still holds it on a resize.
+    rt->SetAnchoredPosition({-50, -50});
+    Tweens::MoveLocal(rt, rt->LocalPosition() + glm::vec3(-100, 0, 0), 0.1f);
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    EXPECT_NEAR(rt->AnchoredPosition().x, -150, 0.01f);
+    Screen::SetSize(540, 960);
+    Frame();
+    ExpectRect(rt->WorldRect(), {{440, 910}, {490, 960}}, "kept at the top-right corner");
+}
+
+TEST_F(LayoutTest, ReparentingKeepsTheWorldRectangle) {
+    auto* a = Element("A", Root(), {-200, 0}, {300, 300});
+    auto* b = Element("B", Root(), {200, 300}, {300, 300});
+    auto* child = Element("Child", a, {10, 20}, {50, 50}, {0, 0});
+    Frame();
+    UiRect before = child->WorldRect();
+    child->SetParent(b, true);
+    Frame();
+    ExpectRect(child->WorldRect(), before, "world position stays");
+    EXPECT_EQ(child->AnchoredPosition(), glm::vec2(-390, -280));
+}
+
+TEST_F(LayoutTest, ContentAndClonesKeepTheAuthoredLayout) {
+    UiTypes::Register();
+    SceneObject* prefab = PrefabLibrary::LoadFromText("prefabs/bar.prefab.json", R"({
+        "name": "Bar",
+        "transform": { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                       "anchoredPosition": [0, -10], "sizeDelta": [-20, 80] },
+        "rotation": [0, 0, 0],
+        "children": [ { "name": "Fill",
+                        "transform": { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1],
+                                       "sizeDelta": [0, 0] } } ]
+    })");
+    ASSERT_NE(prefab, nullptr);
+    auto* holder = Element("Holder", Root(), {0, 0}, {600, 400});
+    SceneObject* bar = Cloner::Instantiate(*prefab, holder);
+    auto* rt = dynamic_cast<RectTransform*>(bar->GetTransform());
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->AnchoredPosition(), glm::vec2(0, -10));
+    ExpectRect(rt->WorldRect(), {{250, 1070}, {830, 1150}}, "bar under the holder");
+    auto* fill = dynamic_cast<RectTransform*>(rt->Find("Fill"));
+    ASSERT_NE(fill, nullptr);
+    ExpectRect(fill->WorldRect(), {{250, 1070}, {540, 1150}}, "half of the bar");
+
+    SceneObject* second = Cloner::Instantiate(*bar, Root());
+    ExpectRect(dynamic_cast<RectTransform*>(second->GetTransform())->WorldRect(), {{10, 1830}, {1070, 1910}},
+               "a clone of a live bar under another parent keeps its anchored position");
+    PrefabLibrary::Clear();
+}
+
+} // namespace
