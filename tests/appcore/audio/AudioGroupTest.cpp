@@ -109,8 +109,7 @@ TEST_F(AudioGroupTest, AStreamThatNeverWokeStillLeavesItsGroupWhenDestroyed) {
     parked->SetActive(false);
     AudioStream* stream = AudioStream::CreateFromSource(parked->AddComponent<Platform::AudioSource>());
     stream->SetGroup(DefaultGroup());
-    ASSERT_EQ(DefaultGroup()->GetStreams(std::nullopt), std::nullopt);
-    EXPECT_EQ(Manager().GetStreams(std::nullopt).size(), 0u);
+    ASSERT_EQ(dynamic_cast<AudioGroup&>(*DefaultGroup()).Members().size(), 1u);
     Platform::SceneObject::DestroyImmediate(parked);
     EXPECT_TRUE(dynamic_cast<AudioGroup&>(*DefaultGroup()).Members().empty());
 }

@@ -58,15 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"SameMuteSilent", [](auto& l) { l.SetMute(false); }, {}},
                       WriteCase{"SamePauseSilent", [](auto& l) { l.SetPause(false); }, {}},
                       WriteCase{"MuteTwiceAnnouncedOnce",
-                                [](auto& l) { l.SetMute(true), l.SetMute(true); },
+                                [](auto& l) {
+                                    l.SetMute(true);
+                                    l.SetMute(true);
+                                },
                                 {"Mute(true)"}},
                       WriteCase{"VolumeOutOfRangeKept",
-                                [](auto& l) { l.SetVolume(2.5f), l.SetVolume(-1); },
+                                [](auto& l) {
+                                    l.SetVolume(2.5f);
+                                    l.SetVolume(-1);
+                                },
                                 {"Volume(2.5)", "Volume(-1)"}},
                       WriteCase{"ResetOfAFreshLayer", [](auto& l) { l.Reset(); }, {"Volume(1)", "Pitch(1)"}},
                       WriteCase{"ResetOfAChangedLayer",
                                 [](auto& l) {
-                                    l.SetVolume(0.5f), l.SetMute(true), l.SetPause(true);
+                                    l.SetVolume(0.5f);
+                                    l.SetMute(true);
+                                    l.SetPause(true);
                                     l.Reset();
                                 },
                                 {"Volume(0.5)", "Mute(true)", "Pause(true)", "Volume(1)", "Pitch(1)",
@@ -75,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LayerWrites, ResetLeavesTheNeutralValues) {
     AudioSettingsLayer layer;
-    layer.SetVolume(0.2f), layer.SetPitch(3), layer.SetMute(true), layer.SetPause(true);
+    layer.SetVolume(0.2f);
+    layer.SetPitch(3);
+    layer.SetMute(true);
+    layer.SetPause(true);
     layer.Reset();
     EXPECT_EQ(layer.Volume(), 1.0f);
     EXPECT_EQ(layer.Pitch(), 1.0f);

@@ -41,9 +41,18 @@ protected:
         Input::Reset();
     }
 
-    void Down(glm::vec2 at) { Input::ReportMouseButton(0, true, at), Frames(1); }
-    void MoveTo(glm::vec2 at) { Input::ReportMouseMoved(at), Frames(1); }
-    void Up(glm::vec2 at) { Input::ReportMouseButton(0, false, at), Frames(1); }
+    void Down(glm::vec2 at) {
+        Input::ReportMouseButton(0, true, at);
+        Frames(1);
+    }
+    void MoveTo(glm::vec2 at) {
+        Input::ReportMouseMoved(at);
+        Frames(1);
+    }
+    void Up(glm::vec2 at) {
+        Input::ReportMouseButton(0, false, at);
+        Frames(1);
+    }
 
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
@@ -134,7 +143,7 @@ TEST_F(InputControllerTest, ReleaseCarriesTheLastHoldRecordThenResets) {
     ExpectFresh(controller->GetMouseData());
 
     Frames(3);
-    EXPECT_TRUE(seen.size() == 1) << "nothing is raised between gestures";
+    EXPECT_EQ(seen.size(), 1u) << "nothing is raised between gestures";
 }
 
 TEST_F(InputControllerTest, QuickTapStillShowsAsTouchedHoldAndReleased) {
