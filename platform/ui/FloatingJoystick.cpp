@@ -57,16 +57,24 @@ void FloatingJoystick::Process() {
     }
 }
 
-void FloatingJoystick::Awake() {
-    if (_hideWhenReleased) {
-        if (RectTransform* base = _base.Get()) {
-            base->GetSceneObject()->SetActive(false);
-        }
+void FloatingJoystick::SetBase(RectTransform* base) {
+    _base = base;
+    if (!_held) {
+        HideBase();
     }
 }
 
 void FloatingJoystick::OnEnable() {
     Registry().push_back(this);
+    HideBase();
+}
+
+void FloatingJoystick::HideBase() {
+    if (_hideWhenReleased && IsActiveAndEnabled()) {
+        if (RectTransform* base = _base.Get()) {
+            base->GetSceneObject()->SetActive(false);
+        }
+    }
 }
 
 void FloatingJoystick::OnDisable() {
@@ -106,11 +114,7 @@ void FloatingJoystick::End() {
     if (RectTransform* knob = _knob.Get()) {
         knob->SetAnchoredPosition({0, 0});
     }
-    if (_hideWhenReleased) {
-        if (RectTransform* base = _base.Get()) {
-            base->GetSceneObject()->SetActive(false);
-        }
-    }
+    HideBase();
     Feed({0, 0});
 }
 

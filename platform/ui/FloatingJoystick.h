@@ -21,7 +21,7 @@ public:
     void Reflect(Fields& f) override;
 
     RectTransform* Base() const { return _base.Get(); }
-    void SetBase(RectTransform* base) { _base = base; }
+    void SetBase(RectTransform* base);
     RectTransform* Knob() const { return _knob.Get(); }
     void SetKnob(RectTransform* knob) { _knob = knob; }
     float Radius() const { return _radius; }
@@ -39,7 +39,6 @@ public:
     static void ProcessAll();
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -48,6 +47,7 @@ private:
     void Follow(glm::vec2 screen);
     void End();
     void Feed(glm::vec2 value);
+    void HideBase();
     float UnitsPerPixel() const;
 
     Ref<RectTransform> _base;

@@ -3,13 +3,13 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiImage.h"
 
 namespace Platform {
 
-Tween UiTweens::FillAmount(Image* image, float end, float duration) {
+Tween UiTweens::FillAmount(UiImage* image, float end, float duration) {
     return Tweens::To(
         image, [image] { return image->FillAmount(); }, [image](float v) { image->SetFillAmount(v); }, end,
         duration);

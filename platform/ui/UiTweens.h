@@ -9,7 +9,7 @@ namespace Platform {
 
 class CanvasGroup;
 class Graphic;
-class Image;
+class UiImage;
 class RectTransform;
 class Slider;
 
@@ -17,7 +17,7 @@ class Slider;
 // killed without callbacks when that component goes away).
 class UiTweens {
 public:
-    static Tween FillAmount(Image* image, float end, float duration);
+    static Tween FillAmount(UiImage* image, float end, float duration);
     static Tween Value(Slider* slider, float end, float duration, bool snapping = false);
     static Tween SizeDelta(RectTransform* rect, glm::vec2 end, float duration, bool snapping = false);
     static Tween AnchoredPosition(RectTransform* rect, glm::vec2 end, float duration, bool snapping = false);

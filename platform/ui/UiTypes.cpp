@@ -5,12 +5,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FloatingJoystick.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiImage.h"
 
 namespace Platform {
 
@@ -19,7 +19,7 @@ void UiTypes::Register() {
     TypeRegistry::RegisterComponent<Canvas>("Canvas");
     TypeRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
     TypeRegistry::RegisterAbstract<Graphic>("Graphic");
-    TypeRegistry::RegisterComponent<Image>("Image");
+    TypeRegistry::RegisterComponent<UiImage>("Image");
     TypeRegistry::RegisterComponent<Text>("Text");
     TypeRegistry::RegisterComponent<Shadow>("Shadow");
     TypeRegistry::RegisterAbstract<Selectable>("Selectable");
@@ -33,7 +33,7 @@ void UiTypes::Register() {
     TypeRegistry::RegisterMethod<Toggle>("Toggle", "SetIsOn", &Toggle::SetIsOn);
     TypeRegistry::RegisterMethod<Slider>("Slider", "SetValue", &Slider::SetValue);
     TypeRegistry::RegisterMethod<Slider>("Slider", "SetNormalizedValue", &Slider::SetNormalizedValue);
-    TypeRegistry::RegisterMethod<Image>("Image", "SetFillAmount", &Image::SetFillAmount);
+    TypeRegistry::RegisterMethod<UiImage>("Image", "SetFillAmount", &UiImage::SetFillAmount);
     TypeRegistry::RegisterMethod<Text>("Text", "SetText", &Text::SetText);
     TypeRegistry::RegisterMethod<CanvasGroup>("CanvasGroup", "SetAlpha", &CanvasGroup::SetAlpha);
     TypeRegistry::RegisterMethod<CanvasGroup>("CanvasGroup", "SetInteractable",

@@ -5,9 +5,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiImage.h"
 
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
@@ -43,8 +43,8 @@ protected:
         rt->SetRect(anchor, anchor, {0.5f, 0.5f}, position, size);
         return rt;
     }
-    static Image* Panel(const char* name, Transform* parent, glm::vec2 position, glm::vec2 size) {
-        return Element(name, parent, position, size)->GetSceneObject()->AddComponent<Image>();
+    static UiImage* Panel(const char* name, Transform* parent, glm::vec2 position, glm::vec2 size) {
+        return Element(name, parent, position, size)->GetSceneObject()->AddComponent<UiImage>();
     }
 
     void Frame() { host.Frame(1.0 / 60); }

@@ -27,7 +27,8 @@ template <> struct EnumNames<FillMethod> {
 // or fitted inside it with preserveAspect. A filled image shows only the fill amount
 // of it: from the left or right (origin 0 or 1), the bottom or top (0 or 1), or
 // around the centre starting at the bottom, right, top or left edge (0 to 3).
-class Image : public Graphic {
+// Content names it "Image"; in code it is UiImage, beside the screenshot's Image.
+class UiImage : public Graphic {
 public:
     void Reflect(Fields& f) override;
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 
 #include "platform/reflect/Fields.h"
 #include "platform/ui/ImageFill.h"
@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-void Image::Reflect(Fields& f) {
+void UiImage::Reflect(Fields& f) {
     f("sprite", _sprite);
     Graphic::Reflect(f);
     f("preserveAspect", _preserveAspect);
@@ -19,11 +19,11 @@ void Image::Reflect(Fields& f) {
     f("fillClockwise", _fillClockwise);
 }
 
-void Image::SetFillAmount(float amount) {
+void UiImage::SetFillAmount(float amount) {
     _fillAmount = std::clamp(amount, 0.0f, 1.0f);
 }
 
-UiRect Image::DrawRect() const {
+UiRect UiImage::DrawRect() const {
     RectTransform* rt = Rect();
     if (rt == nullptr) {
         return {};
@@ -46,7 +46,7 @@ UiRect Image::DrawRect() const {
     return {min, min + fitted};
 }
 
-void Image::PopulateMesh(UiMesh& mesh) const {
+void UiImage::PopulateMesh(UiMesh& mesh) const {
     UiRect r = DrawRect();
     glm::vec4 uv = _sprite ? _sprite->UvRect() : glm::vec4(0, 0, 1, 1);
     mesh.SetTexture(_sprite ? _sprite->Texture().get() : nullptr);
