@@ -72,10 +72,13 @@ std::vector<std::vector<uint32_t>> TextLayout::BreakLines(FontFace& face, const 
         }
         std::vector<uint32_t> piece(text.begin() + static_cast<std::ptrdiff_t>(i),
                                     text.begin() + static_cast<std::ptrdiff_t>(end));
-        int pieceWidth = MeasureWidth(face, piece);
-        if (!wrapping || lineWidth + pieceWidth <= maxWidth) {
-            lines.back().insert(lines.back().end(), piece.begin(), piece.end());
-            lineWidth += pieceWidth;
+        // Measured as the joined line, so kerning across the join counts as it will be drawn.
+        std::vector<uint32_t> joined = lines.back();
+        joined.insert(joined.end(), piece.begin(), piece.end());
+        int joinedWidth = MeasureWidth(face, joined);
+        if (!wrapping || joinedWidth <= maxWidth) {
+            lines.back() = std::move(joined);
+            lineWidth = joinedWidth;
             i = end;
             continue;
         }
