@@ -47,12 +47,16 @@ void GameJournal::FollowLevel() {
         return;
     }
     if (Game::PlayerHealth* health = player->Health()) {
+        // The death is written with the fatal hit: the level's own death handler was
+        // subscribed first, and the file should show the cause before the lost level.
         health->OnTakeDamage.Subscribe(
             [health] {
                 EventJournal::Write("heroHit", {{"health", health->CurrentHealth()}});
+                if (health->IsDead()) {
+                    EventJournal::Write("heroDeath");
+                }
             },
             health);
-        health->OnDie.Subscribe([] { EventJournal::Write("heroDeath"); }, health);
     }
     if (Game::PlayerExperiences* experiences = player->Experiences()) {
         experiences->OnLevelUpEvent.Subscribe(

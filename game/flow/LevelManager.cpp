@@ -1,6 +1,9 @@
 #include "game/flow/LevelManager.h"
 
 #include "appcore/SceneManager.h"
+#include "appcore/VibroManager.h"
+#include "game/audio/AudioClipExtensions.h"
+#include "game/audio/SFXManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
@@ -10,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/reflect/Cloner.h"
 #include "platform/reflect/Fields.h"
+#include "platform/services/Analytics.h"
 
 #include <string>
 
@@ -100,10 +104,17 @@ void LevelManager::ChangeLevelState(ELevelState newLevelState) {
     OnLevelStateChanged.Raise();
 }
 
+namespace {
+// The game has one level; progression events carry its id, no sub-level and no score.
+constexpr const char* LevelId = "1";
+constexpr int NoScore = -1;
+} // namespace
+
 void LevelManager::StartLevel() {
     ChangeLevelState(ELevelState::Gameplay);
     OnPlayerLevelUp();
     OnLevelStarted.Raise();
+    Platform::Analytics::ProgressionEvent(Platform::ProgressionStatus::Start, LevelId, "", NoScore);
 }
 
 void LevelManager::OnPlayerLevelUp() {
@@ -118,6 +129,18 @@ void LevelManager::ResumeGameplay() {
 
 void LevelManager::Lose() {
     ChangeLevelState(ELevelState::Lose);
+    PlayLoseCues();
+}
+
+void LevelManager::PlayLoseCues() {
+    if (SFXManager* sounds = SFXManager::Instance()) {
+        AudioClipExtensions::Play(sounds->Lose(), 1, 1);
+    } else {
+        Platform::Log::Error("LevelManager on '" + Name() +
+                             "': the scene has no SFXManager; the lose sound is not played.");
+    }
+    AppCore::VibroManager::Instance()->Call(AppCore::VibroType::NotificationWarning);
+    Platform::Analytics::ProgressionEvent(Platform::ProgressionStatus::Fail, LevelId, "", NoScore);
 }
 
 void LevelManager::Restart() {

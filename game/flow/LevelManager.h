@@ -48,6 +48,7 @@ private:
     void SpawnPlayer();
     void InitializePart(const Platform::Ref<IInitializable>& part, const char* name);
     void Lose();
+    void PlayLoseCues();
     void ChangeLevelState(ELevelState newLevelState);
 
     static inline Platform::Ref<LevelManager> _instance;

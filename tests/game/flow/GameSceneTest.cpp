@@ -1,10 +1,15 @@
+#include "GameRegistration.h"
 #include "appcore/SceneManager.h"
+#include "appcore/audio/AudioGroupManager.h"
+#include "game/audio/SFXManager.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/GamePlayerTypes.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/TopDownMovement.h"
+#include "platform/app/Program.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/ContentTypes.h"
 #include "platform/content/JsonSceneSource.h"
@@ -18,7 +23,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
 #include "tests/game/GameTestKit.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -33,15 +44,13 @@ namespace {
 class GameSceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Platform::ContentTypes::Register();
-        Platform::PhysicsTypes::Register();
-        Platform::RenderTypes::Register();
-        GameFlowTypes::Register();
-        GamePlayerTypes::Register();
+        Platform::Program::RegisterEngineTypes();
+        GameRegistration::Register();
     }
     void SetUp() override {
         Platform::AssetLibrary::ClearRoots();
         Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
+        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
         _host.SetSceneSource(&_source);
         _host.LoadScene("Game");
     }
@@ -144,3 +153,70 @@ TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
 }
 
 } // namespace
+
+namespace {
+
+class RecordingHaptics : public Platform::HapticsDevice {
+public:
+    explicit RecordingHaptics(std::vector<std::string>& journal) : _journal(journal) {}
+    bool Play(Platform::HapticPattern pattern) override {
+        _journal.push_back(std::string("haptic ") + Platform::HapticPatternName(pattern));
+        return true;
+    }
+    std::string Name() const override { return "recorder"; }
+
+private:
+    std::vector<std::string>& _journal;
+};
+
+// The shipped scene with sound on the null output, haptics and analytics recorded.
+class OutcomeCuesTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        _analyticsFile =
+            std::filesystem::temp_directory_path() / ("cues-" + std::to_string(::getpid()) + ".jsonl");
+        Platform::Analytics::UseFile(_analyticsFile);
+        Platform::Haptics::Reset();
+        Platform::Haptics::SetDevice(std::make_unique<RecordingHaptics>(_journal));
+        _analyticsToken = Platform::Analytics::OnEvent().Subscribe([this](const std::string& line) {
+            auto status = nlohmann::json::parse(line)["status"].get<std::string>();
+            _journal.push_back("analytics " + status);
+            // The lose sound is already playing when the failure is reported.
+            if (status == "Fail" && SFXManager::Instance() != nullptr) {
+                auto* group = AppCore::AudioGroupManager::Instance()->DefaultGroup().get();
+                loseSoundBeforeFail = group->GetStreamByClip(SFXManager::Instance()->Lose()) != nullptr;
+            }
+        });
+        GameSceneTest::SetUp();
+    }
+    void TearDown() override {
+        Platform::Analytics::OnEvent().Unsubscribe(_analyticsToken);
+        GameSceneTest::TearDown();
+        Platform::Haptics::Reset();
+        std::filesystem::remove(_analyticsFile);
+    }
+
+    Platform::AudioSystem _audio;
+    std::vector<std::string> _journal;
+    bool loseSoundBeforeFail = false;
+    std::filesystem::path _analyticsFile;
+    Platform::EventToken _analyticsToken;
+};
+
+} // namespace
+
+TEST_F(OutcomeCuesTest, StartIsReportedOnceAfterTheLevelStartedAndALossSoundsBuzzesThenReportsAFailure) {
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    level->OnLevelStarted.Subscribe([this] { _journal.push_back("level started"); });
+    level->StartLevel();
+    level->ResumeGameplay();
+    Frames(5);
+    GameTest::SeedSoTheNextHitLands();
+    level->Player()->Health()->TakeDamage(1000);
+    ASSERT_EQ(level->CurrentLevelState(), ELevelState::Lose);
+    EXPECT_EQ(_journal, (std::vector<std::string>{"level started", "analytics Start", "haptic Warning",
+                                                  "analytics Fail"}));
+    EXPECT_TRUE(loseSoundBeforeFail);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 3) << "only the absent parts' configuration errors";
+}

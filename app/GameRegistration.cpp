@@ -1,0 +1,19 @@
+#include "GameRegistration.h"
+
+#include "appcore/AppCoreTypes.h"
+#include "appcore/InputControllerTypes.h"
+#include "appcore/audio/AppCoreAudioTypes.h"
+#include "appcore/pooling/PoolingTypes.h"
+#include "game/audio/GameAudioTypes.h"
+#include "game/flow/GameFlowTypes.h"
+#include "game/player/GamePlayerTypes.h"
+
+void GameRegistration::Register() {
+    AppCore::AppCoreTypes::Register();
+    AppCore::Pooling::PoolingTypes::Register();
+    AppCore::InputControllerTypes::Register();
+    AppCore::AppCoreAudioTypes::Register();
+    Game::GameAudioTypes::Register();
+    Game::GameFlowTypes::Register();
+    Game::GamePlayerTypes::Register();
+}

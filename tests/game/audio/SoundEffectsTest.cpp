@@ -1,0 +1,171 @@
+#include "appcore/audio/AppCoreAudioTypes.h"
+#include "appcore/audio/AudioGroupManager.h"
+#include "appcore/audio/AudioSettingsLayer.h"
+#include "appcore/audio/AudioSettingsManager.h"
+#include "appcore/audio/AudioStream.h"
+#include "appcore/audio/AudioStreamManager.h"
+#include "game/audio/AudioClipExtensions.h"
+#include "game/audio/SFXManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/reflect/FieldList.h"
+#include "platform/services/Preferences.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace Game;
+
+namespace {
+
+std::shared_ptr<Platform::AudioClip> Clip(const std::string& name, double seconds) {
+    auto frames = static_cast<size_t>(seconds * Platform::NullAudioDevice::DefaultRate);
+    return Platform::AudioClip::Create(name, Platform::NullAudioDevice::DefaultRate, 1,
+                                       std::vector<float>(frames, 0.25f));
+}
+
+// A game scene's sound set-up: the audio services on the null output and a manager
+// whose clips are made in code.
+class SoundEffectsTest : public ::testing::Test {
+protected:
+    SoundEffectsTest() {
+        _prefs = std::filesystem::temp_directory_path() / ("sfx-" + std::to_string(::getpid()) + ".json");
+        std::filesystem::remove(_prefs);
+        Platform::Preferences::UseFile(_prefs);
+        AppCore::AppCoreAudioTypes::Register();
+        Platform::SceneObject::Create("Groups")->AddComponent<AppCore::AudioGroupManager>();
+        Platform::SceneObject::Create("Settings")->AddComponent<AppCore::AudioSettingsManager>();
+        Platform::SceneObject::Create("Streams")->AddComponent<AppCore::AudioStreamManager>();
+    }
+    ~SoundEffectsTest() override {
+        _host.Clear();
+        std::filesystem::remove(_prefs);
+    }
+
+    SFXManager* AddManager(const char* name = "Sound") {
+        auto* m = Platform::SceneObject::Create(name)->AddComponent<SFXManager>();
+        return m;
+    }
+    void SetClips(SFXManager& m) {
+        Platform::FieldList fields;
+        m.Reflect(fields);
+        for (auto& e : fields.Entries()) {
+            auto* clip = static_cast<SFXManager::Clip*>(e.value);
+            *clip = Clip(e.name, std::string(e.name) == "_music" ? 4.0 : 0.5);
+        }
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            _host.Frame(1.0 / 60);
+        }
+    }
+    static AppCore::AudioSettingsLayer& Layer(AppCore::IAudioSettingsContainer& c) {
+        return dynamic_cast<AppCore::AudioSettingsLayer&>(c.Settings());
+    }
+
+    Platform::SceneHost _host;
+    Platform::AudioSystem _audio;
+    std::filesystem::path _prefs;
+};
+
+} // namespace
+
+TEST_F(SoundEffectsTest, MusicStartsOnTheFirstFrameLoopsInTheMusicGroupAndFollowsItsMute) {
+    auto* host = Platform::SceneObject::Create("Held");
+    host->SetActive(false);
+    auto* manager = host->AddComponent<SFXManager>();
+    SetClips(*manager);
+    host->SetActive(true);
+    EXPECT_EQ(manager->MusicStream(), nullptr) << "the music waits for the manager's first frame";
+    Frames(1);
+    AppCore::IAudioStream* music = manager->MusicStream();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->Loop());
+    EXPECT_EQ(music->Group(), AppCore::AudioGroupManager::Instance()->MusicGroup());
+    Frames(5 * 60); // longer than the clip: a loop keeps going
+    EXPECT_EQ(manager->MusicStream(), music);
+    EXPECT_TRUE(music->Source()->IsPlaying());
+    Layer(*AppCore::AudioGroupManager::Instance()->MusicGroup()).SetMute(true);
+    Frames(1);
+    EXPECT_TRUE(music->Source()->Mute());
+    EXPECT_TRUE(music->Source()->IsPlaying()) << "muting silences the music without stopping it";
+}
+
+TEST_F(SoundEffectsTest, TheBeamSoundReplacesItselfAndLeavesTheMusicAlone) {
+    auto* manager = AddManager();
+    SetClips(*manager);
+    Frames(1);
+    AppCore::IAudioStream* music = manager->MusicStream();
+    manager->PlayLazer();
+    AppCore::IAudioStream* first = manager->LazerStream();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->Loop());
+    EXPECT_FLOAT_EQ(first->Settings().Volume(), 0.4f);
+    manager->PlayLazer();
+    AppCore::IAudioStream* second = manager->LazerStream();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Source()->IsPlaying());
+    if (first != second) {
+        EXPECT_FALSE(first->Source()->IsPlaying()) << "the first beam sound was stopped";
+    }
+    EXPECT_EQ(manager->MusicStream(), music);
+    EXPECT_TRUE(music->Source()->IsPlaying());
+    manager->StopLazer();
+    EXPECT_EQ(manager->LazerStream(), nullptr);
+}
+
+TEST_F(SoundEffectsTest, ASecondManagerRemovesItselfAndPlaysNoMusic) {
+    auto* first = AddManager("First");
+    SetClips(*first);
+    auto* second = AddManager("Second");
+    SetClips(*second);
+    Platform::Ref<Platform::SceneObject> secondObject(second->GetSceneObject());
+    Frames(1);
+    EXPECT_FALSE(secondObject);
+    EXPECT_EQ(SFXManager::Instance(), first);
+    ASSERT_NE(first->MusicStream(), nullptr);
+    EXPECT_TRUE(first->MusicStream()->Source()->IsPlaying());
+    EXPECT_EQ(_audio.PlayingVoices(), 1) << "only the registered manager's music plays";
+}
+
+TEST_F(SoundEffectsTest, TheManagerOfAReloadedSceneRegistersAndStopsTheOldMusic) {
+    auto* first = AddManager("First");
+    SetClips(*first);
+    Frames(1);
+    AppCore::IAudioStream* oldMusic = first->MusicStream();
+    Platform::SceneObject::Destroy(first->GetSceneObject());
+    Frames(1);
+    EXPECT_EQ(SFXManager::Instance(), nullptr) << "a destroyed manager counts as absent";
+    EXPECT_FALSE(oldMusic->Source() && oldMusic->Source()->IsPlaying());
+    auto* next = AddManager("Next");
+    SetClips(*next);
+    EXPECT_EQ(SFXManager::Instance(), next);
+}
+
+TEST_F(SoundEffectsTest, AOneCallClipPlaysOnceInTheDefaultGroup) {
+    auto clip = Clip("blip", 0.25);
+    AudioClipExtensions::Play(clip, 0.5f, 1.2f);
+    AppCore::IAudioStream* stream =
+        AppCore::AudioGroupManager::Instance()->DefaultGroup()->GetStreamByClip(clip);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_FALSE(stream->Loop());
+    EXPECT_FLOAT_EQ(stream->Settings().Volume(), 0.5f);
+    EXPECT_TRUE(stream->Source()->IsPlaying());
+    Frames(30);
+    EXPECT_EQ(AppCore::AudioGroupManager::Instance()->DefaultGroup()->GetStreamByClip(clip), nullptr)
+        << "the stream went back to its pool when the clip ended";
+}
+
+TEST_F(SoundEffectsTest, AnEmptyClipPlaysNothing) {
+    Platform::LogCapture log;
+    AudioClipExtensions::Play(nullptr, 1, 1);
+    Frames(2);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+    EXPECT_EQ(_audio.PlayingVoices(), 0);
+}
