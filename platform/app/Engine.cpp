@@ -9,6 +9,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace Platform {
 
@@ -25,10 +27,12 @@ Engine::Engine(SceneHost& host, const LaunchOptions& options) : _host(host) {
     }
     Input::Reset();
     _inputHook = Input::Attach(host);
+    _uiEvents = std::make_unique<UiEventSystem>(host); // after input: it reads this frame's pointer
     _physics = std::make_unique<PhysicsWorld>();
     _navigation = std::make_unique<NavigationWorld>();
     TweenManager::Get();
     _renderer = Renderer::Create(host, _window.get());
+    _uiRenderer = std::make_unique<UiRenderer>(host, *_renderer); // draws over the 3D frame
     _audio = std::make_unique<AudioSystem>(_window ? AudioSystem::Output::Device : AudioSystem::Output::Null);
 }
 
@@ -36,9 +40,11 @@ Engine::~Engine() {
     // Scene objects go first: their components still talk to the systems below.
     _host.Clear();
     _audio.reset();
+    _uiRenderer.reset();
     _renderer.reset();
     _navigation.reset();
     _physics.reset();
+    _uiEvents.reset();
     _host.RemovePhaseHook(_inputHook);
     Input::Reset();
     _window.reset();

@@ -12,10 +12,13 @@ class Renderer;
 class PhysicsWorld;
 class NavigationWorld;
 class AudioSystem;
+class UiEventSystem;
+class UiRenderer;
 
 // The engine systems of one run, in the order they must be made and unmade: the
-// window (when there is a display and the run is not headless), input, physics,
-// navigation, tweens, the renderer (GL on the window, else the null backend) and audio (the
+// window (when there is a display and the run is not headless), input, the UI's
+// pointer dispatch, physics, navigation, tweens, the renderer (GL on the window,
+// else the null backend) with the UI drawn over it, and audio (the
 // speakers in a window, else the null device).
 class Engine {
 public:
@@ -34,7 +37,9 @@ private:
     int _inputHook = 0;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<NavigationWorld> _navigation;
+    std::unique_ptr<UiEventSystem> _uiEvents;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<UiRenderer> _uiRenderer;
     std::unique_ptr<AudioSystem> _audio;
 };
 

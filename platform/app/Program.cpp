@@ -21,6 +21,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Window.h"
 #include "platform/services/Application.h"
+#include "platform/ui/UiTypes.h"
 
 #include <chrono>
 #include <cmath>
@@ -58,6 +59,7 @@ void Program::RegisterEngineTypes() {
     RenderTypes::Register();
     AudioTypes::Register();
     InputTypes::Register();
+    UiTypes::Register();
     ObjectBuilder::SetLayerResolver([](const std::string& name) { return LayerMask::NameToLayer(name); });
 }
 

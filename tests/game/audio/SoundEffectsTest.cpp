@@ -1,3 +1,4 @@
+#include "appcore/AppCoreTypes.h"
 #include "appcore/audio/AppCoreAudioTypes.h"
 #include "appcore/audio/AudioGroupManager.h"
 #include "appcore/audio/AudioSettingsLayer.h"
@@ -5,16 +6,20 @@
 #include "appcore/audio/AudioStream.h"
 #include "appcore/audio/AudioStreamManager.h"
 #include "game/audio/AudioClipExtensions.h"
+#include "game/audio/ButtonClickImpact.h"
 #include "game/audio/SFXManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/content/AssetLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/FieldList.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/Preferences.h"
+#include "platform/ui/Button.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,6 +43,9 @@ protected:
         _prefs = std::filesystem::temp_directory_path() / ("sfx-" + std::to_string(::getpid()) + ".json");
         std::filesystem::remove(_prefs);
         Platform::Preferences::UseFile(_prefs);
+        Platform::AssetLibrary::ClearRoots();
+        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR); // the shipped framework settings
+        AppCore::AppCoreTypes::Register();
         AppCore::AppCoreAudioTypes::Register();
         Platform::SceneObject::Create("Groups")->AddComponent<AppCore::AudioGroupManager>();
         Platform::SceneObject::Create("Settings")->AddComponent<AppCore::AudioSettingsManager>();
@@ -168,4 +176,39 @@ TEST_F(SoundEffectsTest, AnEmptyClipPlaysNothing) {
     Frames(2);
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
     EXPECT_EQ(_audio.PlayingVoices(), 0);
+}
+
+namespace {
+class RecordingHaptics : public Platform::HapticsDevice {
+public:
+    explicit RecordingHaptics(std::vector<std::string>& journal) : _journal(journal) {}
+    bool Play(Platform::HapticPattern pattern) override {
+        _journal.push_back(Platform::HapticPatternName(pattern));
+        return true;
+    }
+    std::string Name() const override { return "recorder"; }
+
+private:
+    std::vector<std::string>& _journal;
+};
+} // namespace
+
+TEST_F(SoundEffectsTest, AButtonClickTapsBeforeItSounds) {
+    auto* manager = AddManager();
+    SetClips(*manager);
+    std::vector<std::string> journal;
+    Platform::Haptics::Reset();
+    Platform::Haptics::SetDevice(std::make_unique<RecordingHaptics>(journal));
+    auto* object = Platform::SceneObject::Create("Button");
+    auto* button = object->AddComponent<Platform::Button>();
+    object->AddComponent<ButtonClickImpact>();
+    // Listening after the impact: by then the tap must have been played and the sound not yet.
+    button->OnClick().AddListener([&] {
+        auto* click =
+            AppCore::AudioGroupManager::Instance()->DefaultGroup()->GetStreamByClip(manager->ButtonClick());
+        journal.push_back(click ? "click sound" : "no sound yet");
+    });
+    button->Click();
+    EXPECT_EQ(journal, (std::vector<std::string>{"MediumImpact", "click sound"}));
+    Platform::Haptics::Reset();
 }

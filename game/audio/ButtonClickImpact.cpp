@@ -1,0 +1,28 @@
+#include "game/audio/ButtonClickImpact.h"
+
+#include "appcore/VibroManager.h"
+#include "game/audio/AudioClipExtensions.h"
+#include "game/audio/SFXManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+
+namespace Game {
+
+void ButtonClickImpact::Awake() {
+    if (auto* button = GetComponent<Platform::Button>()) {
+        button->OnClick().AddListener([this] { Play(); }, this);
+    }
+}
+
+void ButtonClickImpact::Play() {
+    AppCore::VibroManager::Instance()->Call(AppCore::VibroType::ImpactMedium);
+    if (SFXManager* sounds = SFXManager::Instance()) {
+        AudioClipExtensions::Play(sounds->ButtonClick(), 1, 1);
+    } else {
+        Platform::Log::Error("ButtonClickImpact on '" + Name() +
+                             "': the scene has no SFXManager; no click sound.");
+    }
+}
+
+} // namespace Game
