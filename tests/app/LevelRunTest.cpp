@@ -5,6 +5,8 @@
 #include "platform/app/LaunchOptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 
@@ -129,4 +131,38 @@ TEST(LevelRun, BootsStartsResumesDiesAndRestartsWithEveryEventInTheFile) {
             << message;
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(LevelRun, DraggingTheOnScreenJoystickTurnsTheRunningHero) {
+    Platform::LaunchOptions options;
+    options.headless = true;
+    options.frames = 600;
+    int frame = 0;
+    glm::vec3 facingBefore{0}, facingAfter{0};
+    Platform::Program::Hooks hooks = GameProgram::Hooks();
+    hooks.afterFrame = [&](Platform::SceneHost&) {
+        LevelManager* level = LevelManager::Instance();
+        if (level == nullptr) {
+            return true;
+        }
+        ++frame;
+        if (level->CurrentLevelState() == ELevelState::Start) {
+            level->StartLevel();
+            level->ResumeGameplay();
+            facingBefore = level->Player()->GetTransform()->Forward();
+            frame = 0;
+        } else if (frame == 5) {
+            Platform::Input::ReportMouseButton(0, true, {270, 300}); // a finger lands low on the screen
+        } else if (frame == 7) {
+            Platform::Input::ReportMouseMoved({420, 300}); // and drags to the right
+        } else if (frame == 90) {
+            facingAfter = level->Player()->GetTransform()->Forward();
+            Platform::Input::ReportMouseButton(0, false, {420, 300});
+            return false;
+        }
+        return true;
+    };
+    ASSERT_EQ(Platform::Program::Run(options, hooks), 0);
+    EXPECT_GT(facingAfter.x, 0.9f) << "the hero turned toward the drag (+x); it faced (" << facingBefore.x
+                                   << ", " << facingBefore.z << ") before";
 }
