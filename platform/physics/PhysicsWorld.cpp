@@ -57,6 +57,22 @@ btTransform PoseOf(const Collider& c) {
     return BulletMath::Pose(t->TransformPoint(c.Center()), t->Rotation());
 }
 
+// Colliders that follow their transforms get their boxes in SyncBody as soon as they
+// move, so Bullet's own pass over every awake object only has to cover the bodies
+// the simulation moves; otherwise each moved collider's box is computed twice a step.
+class SimulatedBoxesWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject() && body->isActive()) {
+                updateSingleAabb(body);
+            }
+        }
+    }
+};
+
 } // namespace
 
 struct PhysicsWorld::Bullet {
@@ -65,7 +81,7 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SimulatedBoxesWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
@@ -495,7 +511,9 @@ void PhysicsWorld::Step(float deltaTime) {
     OnBeforeStep.Raise(deltaTime);
     SyncTransforms();
     FormJoints();
-    if (deltaTime > 0) {
+    // Without a body to simulate, the step would find the same overlaps and pay for
+    // islands and the solver on top.
+    if (deltaTime > 0 && !_dynamic.empty()) {
         _world->stepSimulation(deltaTime, 0);
         PullDynamicBodies();
     } else {

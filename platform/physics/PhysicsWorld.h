@@ -24,7 +24,7 @@ struct PhysicsBody;
 // in the host's physics phase:
 //   1. OnBeforeStep (navigation moves its agents here),
 //   2. moved colliders follow their transforms, pending joints form,
-//   3. the step (skipped while the time scale is 0; overlaps are still computed),
+//   3. the step (overlaps only, while the time scale is 0 or no body is simulated),
 //   4. dynamic bodies write their poses back,
 //   5. the touching pairs are diffed with the last step and reported.
 // Colliders enabled while no world exists join the next world that is created.
