@@ -26,8 +26,10 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
     p.height = std::max(a.Height(), 0.01f);
     p.maxAcceleration = std::max(a.Acceleration(), 0.0f);
     p.maxSpeed = std::max(a.Speed(), 0.0f);
-    // Neighbours are looked for this far; in a packed horde a wide range costs far more than it steers.
-    p.collisionQueryRange = p.radius * 5;
+    // Detour takes the first 32 agents its grid finds in this range and keeps the nearest
+    // of those, not of all; a range whose square holds more than 32 agents of a packed
+    // horde misses touching neighbours, and the horde collapses into its target.
+    p.collisionQueryRange = p.radius * 2.5f;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags =
@@ -380,6 +382,20 @@ void NavCrowd::WriteBack(NavAgent& agent, float deltaTime) {
     agent._writtenVersion = t->Version();
 }
 
+void NavCrowd::StaggerVisibilityShortcuts() {
+    // The shortcut a ray finds stays in the corridor, so looking for one every few frames
+    // straightens paths as well as every frame, at a fraction of the raycasts.
+    ++_frame;
+    for (NavAgent* a : _agents) {
+        if (a->_slot < 0) {
+            continue;
+        }
+        unsigned char& flags = _crowd->getEditableAgent(a->_slot)->params.updateFlags;
+        bool turn = (static_cast<unsigned>(a->_slot) + _frame) % VisibilityInterval == 0;
+        flags = turn ? flags | DT_CROWD_OPTIMIZE_VIS : flags & ~DT_CROWD_OPTIMIZE_VIS;
+    }
+}
+
 void NavCrowd::Update(float deltaTime) {
     if (_crowd == nullptr) {
         return;
@@ -399,6 +415,7 @@ void NavCrowd::Update(float deltaTime) {
     if (deltaTime <= 0) {
         return;
     }
+    StaggerVisibilityShortcuts();
     _crowd->update(deltaTime, nullptr);
     for (NavAgent* a : _agents) {
         if (a->_slot >= 0) {

@@ -64,6 +64,9 @@ private:
     void Request(NavAgent& agent);
     void WriteBack(NavAgent& agent, float deltaTime);
     void CheckArrival(NavAgent& agent);
+    void StaggerVisibilityShortcuts();
+
+    static constexpr unsigned VisibilityInterval = 4;
 
     Settings _settings;
     NavMesh* _mesh = nullptr;
@@ -71,6 +74,7 @@ private:
     int _capacity = 0;
     std::vector<NavAgent*> _agents;
     std::deque<ObjectHandle> _queue;
+    unsigned _frame = 0;
 };
 
 } // namespace Platform

@@ -184,6 +184,37 @@ TEST_F(NavigationTest, CrowdGrowsPastItsFirstCapacityKeepingEveryAgentOnItsWay) 
     }
 }
 
+TEST_F(NavigationTest, APackedHordeKeepsItsAgentsApartAroundTheTarget) {
+    // More agents than fit around the target: the ones behind must queue up in a disc,
+    // not pile into the middle.
+    const glm::vec3 target(-6, 0, 6);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 90; ++i) {
+        glm::vec3 at(-9.0f + (i % 10) * 2.0f, 0, -9.0f + (i / 10) * 0.9f);
+        if (std::abs(at.x) < 3 && std::abs(at.z) < 3) {
+            continue; // the block
+        }
+        agents.push_back(Agent(at, 1));
+    }
+    for (int second = 0; second < 14; ++second) {
+        for (NavAgent* a : agents) {
+            a->SetDestination(target);
+        }
+        Run(1);
+    }
+    int nearTarget = 0;
+    int stacked = 0; // pairs standing more than halfway inside each other
+    for (size_t i = 0; i < agents.size(); ++i) {
+        glm::vec3 p = agents[i]->GetTransform()->Position();
+        nearTarget += glm::distance(p, target) < 2.0f ? 1 : 0;
+        for (size_t j = i + 1; j < agents.size(); ++j) {
+            stacked += glm::distance(p, agents[j]->GetTransform()->Position()) < 0.5f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nearTarget, 4) << "the horde did arrive";
+    EXPECT_LT(stacked, static_cast<int>(agents.size() / 6)) << "agents queue up instead of piling in";
+}
+
 TEST_F(NavigationTest, ADestinationThatMovesALittleKeepsThePath) {
     NavAgent* a = Agent({-7, 0, -7});
     a->SetDestination({7, 0, 7});
