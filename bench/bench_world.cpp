@@ -1,11 +1,14 @@
 // One frame of a horde chasing the hero across a large arena: the crowd update, the
 // physics step and the contact reports together, at three horde sizes; and nearest
-// point queries on the same mesh.
+// point queries on the same mesh. Hero and enemies move as the game's do: the hero
+// runs at its own speed, enemies chase slower, keep a melee stopping distance and
+// start on the mesh.
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -27,19 +30,24 @@ namespace {
 constexpr int PlayerLayer = 8;
 constexpr int EnemyLayer = 9;
 constexpr float ArenaSize = 200;
+constexpr float TrackRadius = 40;
+constexpr float HeroSpeed = 5;
+constexpr float EnemySpeed = 3;
+// Close enough for the enemy's trigger to reach the hero's capsule.
+constexpr float EnemyReach = 1;
 
-// The hero runs a wide circle, so the horde never settles.
+// The hero runs a wide circle, so the horde never settles: it heads for a point a
+// little ahead on the circle, which also brings it back when the horde shoves it off.
 class Runner : public Behaviour {
-public:
-    float angle = 0;
-
 protected:
     void Update() override {
-        angle += 0.4f * (1.0f / 60);
-        glm::vec3 target(std::cos(angle) * 40, 0, std::sin(angle) * 40);
-        glm::vec3 delta = target - GetTransform()->Position();
-        delta.y = -4.0f / 60;
-        GetComponent<CharacterController>()->Move(delta);
+        glm::vec3 p = GetTransform()->Position();
+        float ahead = std::atan2(p.z, p.x) + 0.25f;
+        glm::vec3 d(std::cos(ahead) * TrackRadius - p.x, 0, std::sin(ahead) * TrackRadius - p.z);
+        float length = std::sqrt(d.x * d.x + d.z * d.z);
+        glm::vec3 velocity = length > 1e-4f ? d / length * HeroSpeed : glm::vec3(0);
+        velocity.y = -2;
+        GetComponent<CharacterController>()->Move(velocity * (1.0f / 60));
     }
 };
 
@@ -47,12 +55,13 @@ protected:
 class Chaser : public Behaviour, public TriggerListener {
 public:
     Transform* target = nullptr;
+    NavAgent* agent = nullptr; // found once, as the enemy's AI does
     int touching = 0;
     void OnTriggerEnter(Collider&) override { ++touching; }
     void OnTriggerExit(Collider&) override { --touching; }
 
 protected:
-    void Update() override { GetComponent<NavAgent>()->SetDestination(target->Position()); }
+    void Update() override { agent->SetDestination(target->Position()); }
 };
 
 struct HordeArena {
@@ -75,7 +84,12 @@ struct HordeArena {
         ground->AddComponent<NavMeshSurface>();
         for (int i = 0; i < 30; ++i) {
             SceneObject* o = SceneObject::Create("Obstacle");
-            o->GetTransform()->SetPosition({Random::Range(-90.0f, 90.0f), 1, Random::Range(-90.0f, 90.0f)});
+            // Off the hero's track, so the hero is not wedged against a wall for the whole run.
+            glm::vec3 at;
+            do {
+                at = glm::vec3(Random::Range(-90.0f, 90.0f), 1, Random::Range(-90.0f, 90.0f));
+            } while (std::abs(std::hypot(at.x, at.z) - TrackRadius) < 8);
+            o->GetTransform()->SetPosition(at);
             o->GetTransform()->SetEulerAngles({0, Random::Range(0.0f, 90.0f), 0});
             glm::vec3 size(Random::Range(2.0f, 8.0f), 2, Random::Range(2.0f, 8.0f));
             o->AddComponent<BoxCollider>()->SetSize(size);
@@ -96,18 +110,29 @@ struct HordeArena {
             e->SetLayer(EnemyLayer);
             float a = Random::Range(0.0f, 6.2831f);
             float r = Random::Range(20.0f, 90.0f);
-            e->GetTransform()->SetPosition({std::cos(a) * r, 0, std::sin(a) * r});
+            // The waves spawn on the mesh; a point inside an obstacle would leave the agent off it.
+            glm::vec3 spawn(std::cos(a) * r, 0, std::sin(a) * r);
+            NavMeshHit onMesh;
+            if (NavMesh::SamplePosition(spawn, 10, onMesh)) {
+                spawn = onMesh.position;
+            }
+            e->GetTransform()->SetPosition(spawn);
             auto* body = e->AddComponent<CapsuleCollider>();
             body->SetCenter({0, 1, 0});
             auto* trigger = e->AddComponent<SphereCollider>();
             trigger->SetIsTrigger(true);
             trigger->SetCenter({0, 1, 0});
             trigger->SetRadius(0.8f);
-            e->AddComponent<NavAgent>();
-            e->AddComponent<Chaser>()->target = hero;
+            auto* agent = e->AddComponent<NavAgent>();
+            agent->SetSpeed(EnemySpeed);
+            agent->SetStoppingDistance(EnemyReach);
+            auto* chaser = e->AddComponent<Chaser>();
+            chaser->target = hero;
+            chaser->agent = agent;
         }
-        // Let the horde close in before measuring.
-        for (int i = 0; i < 240; ++i) {
+        // Let the front of the horde reach the hero before measuring, so the frames measured
+        // hold both a packed crowd around the hero and the stream still closing in.
+        for (int i = 0; i < 600; ++i) {
             host->Frame(1.0 / 60);
         }
     }
