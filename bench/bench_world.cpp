@@ -38,10 +38,12 @@ constexpr float EnemyReach = 1;
 
 // The hero runs a wide circle, so the horde never settles: it heads for a point a
 // little ahead on the circle, which also brings it back when the horde shoves it off.
+// Like the game, it tells navigation where the player's attention is.
 class Runner : public Behaviour {
 protected:
     void Update() override {
         glm::vec3 p = GetTransform()->Position();
+        NavigationWorld::Current()->SetFocus(p);
         float ahead = std::atan2(p.z, p.x) + 0.25f;
         glm::vec3 d(std::cos(ahead) * TrackRadius - p.x, 0, std::sin(ahead) * TrackRadius - p.z);
         float length = std::sqrt(d.x * d.x + d.z * d.z);
@@ -151,6 +153,7 @@ void BM_HordeFrame(benchmark::State& state) {
     }
     state.counters["agents"] = static_cast<double>(arena.navigation->Crowd().AgentCount());
     state.counters["contacts"] = static_cast<double>(arena.physics->ContactCount());
+    state.counters["far"] = static_cast<double>(arena.navigation->Crowd().FarAgentCount());
 }
 BENCHMARK(BM_HordeFrame)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace Platform {
@@ -56,7 +57,9 @@ struct CarriedAgent {
 
 } // namespace
 
-NavCrowd::NavCrowd(const Settings& settings) : _settings(settings) {}
+NavCrowd::NavCrowd(const Settings& settings)
+    : _settings(settings), _farElapsed(std::clamp(settings.farInterval, 1, 16), 0.0f),
+      _farCount(_farElapsed.size(), 0) {}
 
 NavCrowd::~NavCrowd() {
     for (NavAgent* a : _agents) {
@@ -149,6 +152,7 @@ bool NavCrowd::Place(NavAgent& agent, const glm::vec3& position) {
         return false;
     }
     agent._slot = slot;
+    agent._farGroup = -1;
     agent._writtenVersion = agent.GetTransform()->Version();
     return true;
 }
@@ -382,17 +386,97 @@ void NavCrowd::WriteBack(NavAgent& agent, float deltaTime) {
     agent._writtenVersion = t->Version();
 }
 
-void NavCrowd::StaggerVisibilityShortcuts() {
-    // The shortcut a ray finds stays in the corridor, so looking for one every few frames
-    // straightens paths as well as every frame, at a fraction of the raycasts.
-    ++_frame;
+void NavCrowd::SetFocus(const glm::vec3& focus) {
+    _focus = focus;
+    _hasFocus = true;
+}
+
+int NavCrowd::FarAgentCount() const {
+    int far = 0;
+    for (int count : _farCount) {
+        far += count;
+    }
+    return far;
+}
+
+float NavCrowd::FocusDistance(const NavAgent& agent) const {
+    const float* p = _crowd->getAgent(agent._slot)->npos;
+    return std::hypot(p[0] - _focus.x, p[2] - _focus.z);
+}
+
+bool NavCrowd::MustStayNear(const NavAgent& agent) const {
+    if (!_hasFocus || _farElapsed.size() < 2) {
+        return true;
+    }
+    int state = _crowd->getAgent(agent._slot)->targetState;
+    return state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE || state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+void NavCrowd::Step(int tier, float deltaTime) {
+    // Detour moves only active agents; the flags are restored before anything can add an
+    // agent, since Detour gives new agents the first inactive slot.
+    bool any = false;
     for (NavAgent* a : _agents) {
         if (a->_slot < 0) {
             continue;
         }
-        unsigned char& flags = _crowd->getEditableAgent(a->_slot)->params.updateFlags;
-        bool turn = (static_cast<unsigned>(a->_slot) + _frame) % VisibilityInterval == 0;
+        dtCrowdAgent* ag = _crowd->getEditableAgent(a->_slot);
+        ag->active = a->_farGroup == tier;
+        if (!ag->active) {
+            continue;
+        }
+        any = true;
+        // The shortcut a ray finds stays in the corridor, so looking for one every few moves
+        // straightens paths as well as every move, at a fraction of the raycasts.
+        ++a->_moves;
+        bool turn = (static_cast<unsigned>(a->_slot) + a->_moves) % VisibilityInterval == 0;
+        unsigned char& flags = ag->params.updateFlags;
         flags = turn ? flags | DT_CROWD_OPTIMIZE_VIS : flags & ~DT_CROWD_OPTIMIZE_VIS;
+    }
+    if (any || tier < 0) {
+        _crowd->update(deltaTime, nullptr);
+    }
+    for (NavAgent* a : _agents) {
+        if (a->_slot >= 0 && a->_farGroup == tier) {
+            WriteBack(*a, deltaTime);
+        }
+    }
+}
+
+void NavCrowd::Glide(NavAgent& agent, float sinceMove) {
+    // A far agent that waits for its turn still slides on along its velocity: it looks
+    // smooth, and its colliders move every frame, which keeps Bullet's broadphase from
+    // shuffling them between its resting and moving trees on alternate frames.
+    const dtCrowdAgent* ag = _crowd->getAgent(agent._slot);
+    if (ag->vel[0] == 0 && ag->vel[2] == 0) {
+        return;
+    }
+    Transform* t = agent.GetTransform();
+    t->SetPosition(
+        glm::vec3(ag->npos[0] + ag->vel[0] * sinceMove, ag->npos[1], ag->npos[2] + ag->vel[2] * sinceMove));
+    agent._writtenVersion = t->Version();
+}
+
+void NavCrowd::ChooseRates(int turn) {
+    // Joining the group that just moved owes the agent exactly the time until that group
+    // moves again; the group is skipped when it is already well above the smallest, so
+    // the groups stay even and so do frame times.
+    int smallest = *std::min_element(_farCount.begin(), _farCount.end());
+    int slack = 8 + FarAgentCount() / 32;
+    float farEnough = _settings.farDistance + _settings.farHysteresis;
+    for (NavAgent* a : _agents) {
+        if (a->_slot < 0) {
+            continue;
+        }
+        if (a->_farGroup < 0) {
+            if (!MustStayNear(*a) && _farCount[turn] <= smallest + slack && FocusDistance(*a) > farEnough) {
+                a->_farGroup = turn;
+                ++_farCount[turn];
+            }
+        } else if (a->_farGroup == turn && (MustStayNear(*a) || FocusDistance(*a) < _settings.farDistance)) {
+            a->_farGroup = -1;
+            --_farCount[turn];
+        }
     }
 }
 
@@ -415,13 +499,33 @@ void NavCrowd::Update(float deltaTime) {
     if (deltaTime <= 0) {
         return;
     }
-    StaggerVisibilityShortcuts();
-    _crowd->update(deltaTime, nullptr);
+    // Counted afresh: agents leave a group when they are warped, removed or re-placed.
+    std::fill(_farCount.begin(), _farCount.end(), 0);
     for (NavAgent* a : _agents) {
-        if (a->_slot >= 0) {
-            WriteBack(*a, deltaTime);
+        if (a->_slot >= 0 && a->_farGroup >= 0) {
+            ++_farCount[a->_farGroup];
         }
     }
+    ++_frame;
+    int turn = static_cast<int>(_frame % _farElapsed.size());
+    for (float& elapsed : _farElapsed) {
+        elapsed += deltaTime;
+    }
+    Step(-1, deltaTime);
+    if (_farCount[turn] > 0) {
+        Step(turn, _farElapsed[turn]);
+    }
+    _farElapsed[turn] = 0;
+    for (NavAgent* a : _agents) {
+        if (a->_slot < 0) {
+            continue;
+        }
+        _crowd->getEditableAgent(a->_slot)->active = true;
+        if (a->_farGroup >= 0 && a->_farGroup != turn) {
+            Glide(*a, _farElapsed[a->_farGroup]);
+        }
+    }
+    ChooseRates(turn);
 }
 
 } // namespace Platform

@@ -18,6 +18,18 @@ class NavMesh;
 // it is re-created with twice the room and every agent is carried over with its path
 // and velocity. Path requests are staggered: at most `replanBudget` a frame, new
 // agents first, the rest in the order they asked.
+//
+// With a focus set (the point the player looks at, usually the hero), agents farther
+// than `farDistance` from it move only every `farInterval`-th frame, with all the time
+// since their last move, so they keep their true speed. They are split into that many
+// groups that take turns, so every frame costs about the same. An agent changes rate
+// only right after it moved, so it neither gains nor loses time. Between its moves it
+// glides on along its velocity, so it is drawn (and collides) where it would be. The
+// boundary has a band of `farHysteresis`, so agents at it do not flip every frame.
+// Agents on different rates do not see each other: near agents separate at full rate
+// among themselves, and the boundary is far from the focus. An agent waiting for a
+// path is always near, since Detour drops a finished path nobody picks up within a few
+// updates. Without a focus everyone moves every frame.
 class NavCrowd {
 public:
     struct Settings {
@@ -29,6 +41,10 @@ public:
         float replanFraction = 0.1f;
         // Sets the cell size of the neighbour grid (three radii); the usual agent radius is best.
         float maxAgentRadius = 0.5f;
+        float farDistance = 20;
+        float farHysteresis = 2;
+        // 1 moves everyone every frame.
+        int farInterval = 2;
     };
 
     explicit NavCrowd(const Settings& settings);
@@ -41,6 +57,9 @@ public:
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
     void Update(float deltaTime);
+    void SetFocus(const glm::vec3& focus);
+    void ClearFocus() { _hasFocus = false; }
+    bool HasFocus() const { return _hasFocus; }
 
     // Agent operations.
     void DestinationChanged(NavAgent& agent);
@@ -53,6 +72,8 @@ public:
     int Capacity() const { return _capacity; }
     int AgentCount() const { return static_cast<int>(_agents.size()); }
     int QueuedRequests() const { return static_cast<int>(_queue.size()); }
+    // Agents that move at the reduced rate now.
+    int FarAgentCount() const;
     dtCrowd* Detour() const { return _crowd; }
 
 private:
@@ -64,7 +85,11 @@ private:
     void Request(NavAgent& agent);
     void WriteBack(NavAgent& agent, float deltaTime);
     void CheckArrival(NavAgent& agent);
-    void StaggerVisibilityShortcuts();
+    void Step(int tier, float deltaTime);
+    void ChooseRates(int turn);
+    void Glide(NavAgent& agent, float sinceMove);
+    bool MustStayNear(const NavAgent& agent) const;
+    float FocusDistance(const NavAgent& agent) const;
 
     static constexpr unsigned VisibilityInterval = 4;
 
@@ -75,6 +100,11 @@ private:
     std::vector<NavAgent*> _agents;
     std::deque<ObjectHandle> _queue;
     unsigned _frame = 0;
+    bool _hasFocus = false;
+    glm::vec3 _focus{0};
+    // Time since each far group last moved.
+    std::vector<float> _farElapsed;
+    std::vector<int> _farCount;
 };
 
 } // namespace Platform

@@ -42,6 +42,11 @@ public:
     NavMesh* Mesh() const { return _mesh.get(); }
     NavCrowd& Crowd() { return _crowd; }
 
+    // The point of interest, usually the hero, set each frame by the game: agents far
+    // from it move less often (see NavCrowd). Without one everyone moves every frame.
+    void SetFocus(const glm::vec3& focus) { _crowd.SetFocus(focus); }
+    void ClearFocus() { _crowd.ClearFocus(); }
+
     void Update(float deltaTime);
 
 private:

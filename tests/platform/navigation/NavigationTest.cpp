@@ -8,9 +8,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <tuple>
 
 using namespace Platform;
 
@@ -224,6 +228,141 @@ TEST_F(NavigationTest, ADestinationThatMovesALittleKeepsThePath) {
     EXPECT_FALSE(a->PathPending()) << "a few centimetres do not ask for a new path";
     a->SetDestination({7, 0, -3});
     EXPECT_TRUE(a->PathPending());
+}
+
+// Agents far from the focus move every few frames; with the focus at the far corner
+// of the floor and a short far distance, everything here is far.
+NavigationWorld::Settings FarRate(int interval, float farDistance) {
+    NavigationWorld::Settings settings;
+    settings.crowd.farInterval = interval;
+    settings.crowd.farDistance = farDistance;
+    settings.crowd.farHysteresis = 1;
+    return settings;
+}
+
+class FarRateCases : public NavigationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FarRateCases, AFarAgentKeepsItsTrueSpeedAndArrives) {
+    auto walk = [this](int interval, bool focus) {
+        Build(FarRate(interval, 4));
+        if (focus) {
+            navigation->SetFocus({8, 0, 8});
+        }
+        NavAgent* a = Agent({-8, 0, -8});
+        a->SetDestination({8, 0, -8});
+        int far = 0;
+        for (int i = 0; i < 120; ++i) {
+            host.Frame(1.0 / 60);
+            far = std::max(far, navigation->Crowd().FarAgentCount());
+        }
+        glm::vec3 at = a->GetTransform()->Position();
+        Run(4);
+        glm::vec3 end = a->GetTransform()->Position();
+        SceneObject::DestroyImmediate(a->GetSceneObject());
+        return std::make_tuple(at, end, far);
+    };
+    auto [fullAt, fullEnd, fullFar] = walk(1, false);
+    auto [at, end, far] = walk(GetParam(), true);
+    EXPECT_EQ(fullFar, 0);
+    EXPECT_EQ(far, GetParam() > 1 ? 1 : 0) << "the agent moved at the reduced rate";
+    EXPECT_GT(fullAt.x, -3.0f) << "it had walked a good way";
+    // Between its moves a far agent stands, so it may be behind by the frames it waits.
+    EXPECT_NEAR(at.x, fullAt.x, 3.5f * (GetParam() - 1) / 60 + 0.05f);
+    EXPECT_NEAR(at.z, -8, 0.05f);
+    EXPECT_LT(glm::distance(end, fullEnd), 0.05f) << "it arrived where it does at the full rate";
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, FarRateCases, ::testing::Values(1, 2, 3));
+
+struct CrossingCase {
+    const char* name;
+    glm::vec3 start, destination, focus;
+};
+
+class BoundaryCases : public NavigationTest, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(BoundaryCases, AnAgentCrossingTheBoundaryMovesOnSmoothly) {
+    const CrossingCase& c = GetParam();
+    Build(FarRate(3, 6));
+    navigation->SetFocus(c.focus);
+    NavAgent* a = Agent(c.start);
+    a->SetDestination(c.destination);
+    glm::vec3 direction = glm::normalize(c.destination - c.start);
+    glm::vec3 last = a->GetTransform()->Position();
+    bool wasFar = false, wasNear = false;
+    float longest = 0;
+    int standingWhileNear = 0;
+    for (int i = 0; i < 300 && glm::distance(last, c.destination) > 0.3f; ++i) {
+        host.Frame(1.0 / 60);
+        glm::vec3 p = a->GetTransform()->Position();
+        float step = glm::dot(p - last, direction);
+        EXPECT_GE(step, -1e-4f) << "frame " << i << ": never back";
+        longest = std::max(longest, std::hypot(p.x - last.x, p.z - last.z));
+        bool far = navigation->Crowd().FarAgentCount() == 1;
+        wasFar |= far;
+        wasNear |= !far && i > 10;
+        // Once near (and up to speed), it moves every frame.
+        standingWhileNear += !far && i > 30 && step < 1e-4f ? 1 : 0;
+        last = p;
+    }
+    EXPECT_TRUE(wasFar && wasNear) << "it did cross";
+    EXPECT_LT(longest, 3.5f / 60 * 1.5f) << "no jump: far or near, it walks a frame's way each frame";
+    EXPECT_EQ(standingWhileNear, 0);
+    EXPECT_LT(glm::distance(last, c.destination), 0.3f) << "it arrived in time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crossings, BoundaryCases,
+                         ::testing::Values(CrossingCase{"Inwards", {-8, 0, -8}, {8, 0, -8}, {8, 0, -8}},
+                                           CrossingCase{"Outwards", {-8, 0, -8}, {8, 0, -8}, {-8, 0, -8}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, PackedGroupsKeepApartNearAndFarFromTheFocus) {
+    Build(FarRate(3, 5));
+    navigation->SetFocus({-6, 0, 6});
+    // Two packed groups heading for one point each: one by the focus, one across the floor.
+    std::vector<NavAgent*> nearGroup, farGroup;
+    for (int i = 0; i < 6; ++i) {
+        glm::vec3 offset(float(i % 3) * 0.8f, 0, float(i / 3) * 0.8f);
+        nearGroup.push_back(Agent(glm::vec3(-9, 0, 2) + offset, 1));
+        nearGroup.back()->SetDestination({-6, 0, 7});
+        farGroup.push_back(Agent(glm::vec3(3, 0, -9) + offset, 1));
+        farGroup.back()->SetDestination({8, 0, -8});
+    }
+    Run(0.2f);
+    ASSERT_EQ(navigation->Crowd().FarAgentCount(), 6);
+    auto positions = [](const std::vector<NavAgent*>& group) {
+        std::vector<glm::vec3> p;
+        for (NavAgent* a : group) {
+            p.push_back(a->GetTransform()->Position());
+        }
+        return p;
+    };
+    // Near agents are moved by the crowd every frame; far ones only every third, and
+    // glide in between along their velocity, so both change position every frame.
+    int nearFrames = 0, farFrames = 0;
+    for (int i = 0; i < 30; ++i) {
+        auto nearBefore = positions(nearGroup), farBefore = positions(farGroup);
+        host.Frame(1.0 / 60);
+        nearFrames += positions(nearGroup) != nearBefore ? 1 : 0;
+        farFrames += positions(farGroup) != farBefore ? 1 : 0;
+    }
+    EXPECT_EQ(nearFrames, 30);
+    EXPECT_EQ(farFrames, 30);
+    Run(4);
+    for (const auto* group : {&nearGroup, &farGroup}) {
+        for (size_t i = 0; i < group->size(); ++i) {
+            for (size_t j = i + 1; j < group->size(); ++j) {
+                EXPECT_GT(glm::distance((*group)[i]->GetTransform()->Position(),
+                                        (*group)[j]->GetTransform()->Position()),
+                          0.8f)
+                    << "agents " << i << " and " << j << " keep apart";
+            }
+        }
+    }
+    // Without a focus, everyone is back at the full rate within one round of turns.
+    navigation->ClearFocus();
+    Run(0.05f);
+    EXPECT_EQ(navigation->Crowd().FarAgentCount(), 0);
 }
 
 TEST(NavigationWithoutMesh, AgentsStayAndSayWhy) {
