@@ -57,20 +57,20 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, i
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     WavBuffer wav;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.string().c_str(), &spec, &wav.data, &length) == nullptr) {
+    if (SDL_LoadWAV(file.string().c_str(), &wavFormat, &wav.data, &length) == nullptr) {
         throw BadFile(file, SDL_GetError());
     }
-    if (wav.data == nullptr || length == 0 || spec.channels == 0) {
+    if (wav.data == nullptr || length == 0 || wavFormat.channels == 0) {
         throw BadFile(file, "it contains no samples");
     }
     // Keep the rate (the mixer resamples anyway); fold anything wider than stereo.
-    int channels = spec.channels == 1 ? 1 : 2;
+    int channels = wavFormat.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                  static_cast<Uint8>(channels), spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                                  static_cast<Uint8>(channels), wavFormat.freq);
     if (built < 0) {
         throw BadFile(file, std::string("its sample format cannot be converted: ") + SDL_GetError());
     }
@@ -93,7 +93,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file)
     }
     std::vector<float> samples(count);
     std::memcpy(samples.data(), bytes.data(), count * sizeof(float));
-    return Create(file.stem().string(), spec.freq, channels, std::move(samples));
+    return Create(file.stem().string(), wavFormat.freq, channels, std::move(samples));
 }
 
 } // namespace Platform

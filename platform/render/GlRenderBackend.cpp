@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderBackend.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GpuAsset.h"
 #include "platform/render/Material.h"
@@ -18,41 +19,6 @@ namespace Platform {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("shader does not compile: ") + log);
-    }
-    return s;
-}
-
-GLuint Link(const char* vertex, const char* fragment) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        glDeleteProgram(p);
-        throw std::runtime_error(std::string("shader program does not link: ") + log);
-    }
-    return p;
-}
-
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -66,7 +32,7 @@ GlRenderBackend::GlRenderBackend() {
     GpuAsset::AddBackend();
     auto makeProgram = [](const char* vs, const char* fs) {
         Program p;
-        p.id = Link(vs, fs);
+        p.id = GlProgram::Build(vs, fs);
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
         return p;
     };

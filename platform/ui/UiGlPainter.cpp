@@ -1,6 +1,7 @@
 #include "platform/ui/UiGlPainter.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -34,22 +35,6 @@ void main() {
     fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
-
-GLuint Compile(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("The interface shader did not compile: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 // Puts back what the 3D renderer expects to find, whatever the interface changed.
 class SavedState {
@@ -86,22 +71,12 @@ private:
 } // namespace
 
 UiGlPainter::UiGlPainter() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
-    if (vs == 0 || fs == 0) {
-        return;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("The interface shader did not link; the interface is not drawn");
-        glDeleteProgram(p);
+    GLuint p = 0;
+    try {
+        p = GlProgram::Build(VertexSource, FragmentSource);
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("The interface shader did not build; the interface is not drawn: ") +
+                   ex.what());
         return;
     }
     _program = p;
