@@ -22,42 +22,38 @@ glm::vec2 OnSquare(float angle) {
 }
 } // namespace
 
-void ImageFill::Horizontal(UiMesh& mesh, const UiRect& rect, const glm::vec4& uv, Color color, float amount,
-                           bool fromEnd) {
+namespace {
+// A fill along one axis: the rectangle and its texture coordinates are cut at the same fraction.
+void Linear(UiMesh& mesh, const UiRect& rect, const glm::vec4& uv, Color color, float amount, bool fromEnd,
+            int axis) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0) {
         return;
     }
     UiRect r = rect;
     glm::vec4 u = uv;
-    float w = rect.Width() * amount, du = (uv.z - uv.x) * amount;
+    int uvMin = axis, uvMax = axis + 2; // (x, y) and (z, w) hold the low and high corners
+    float length = (rect.max[axis] - rect.min[axis]) * amount;
+    float span = (uv[uvMax] - uv[uvMin]) * amount;
     if (fromEnd) {
-        r.min.x = rect.max.x - w;
-        u.x = uv.z - du;
+        r.min[axis] = rect.max[axis] - length;
+        u[uvMin] = uv[uvMax] - span;
     } else {
-        r.max.x = rect.min.x + w;
-        u.z = uv.x + du;
+        r.max[axis] = rect.min[axis] + length;
+        u[uvMax] = uv[uvMin] + span;
     }
     mesh.AddQuad(r, u, color);
+}
+} // namespace
+
+void ImageFill::Horizontal(UiMesh& mesh, const UiRect& rect, const glm::vec4& uv, Color color, float amount,
+                           bool fromEnd) {
+    Linear(mesh, rect, uv, color, amount, fromEnd, 0);
 }
 
 void ImageFill::Vertical(UiMesh& mesh, const UiRect& rect, const glm::vec4& uv, Color color, float amount,
                          bool fromEnd) {
-    amount = std::clamp(amount, 0.0f, 1.0f);
-    if (amount <= 0) {
-        return;
-    }
-    UiRect r = rect;
-    glm::vec4 u = uv;
-    float h = rect.Height() * amount, dv = (uv.w - uv.y) * amount;
-    if (fromEnd) {
-        r.min.y = rect.max.y - h;
-        u.y = uv.w - dv;
-    } else {
-        r.max.y = rect.min.y + h;
-        u.w = uv.y + dv;
-    }
-    mesh.AddQuad(r, u, color);
+    Linear(mesh, rect, uv, color, amount, fromEnd, 1);
 }
 
 void ImageFill::Radial(UiMesh& mesh, const UiRect& rect, const glm::vec4& uv, Color color, float amount,
