@@ -23,6 +23,27 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// A quad's corners per vertex, then per instance a vec4 and a second attribute of
+// `secondSize` floats, both read from the instance buffer.
+GLuint InstancedQuadVao(GLuint quad, GLuint instances, size_t stride, size_t firstOffset, GLint secondSize,
+                        size_t secondOffset) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, quad);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    auto s = static_cast<GLsizei>(stride);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, s, Offset(firstOffset));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, secondSize, GL_FLOAT, GL_FALSE, s, Offset(secondOffset));
+    glVertexAttribDivisor(2, 1);
+    return vao;
+}
+
 // Two triangles over the corners (-1, -1) to (1, 1).
 const float QuadCorners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
 
@@ -57,36 +78,12 @@ GlRenderBackend::GlRenderBackend() {
     glBufferData(GL_ARRAY_BUFFER, sizeof QuadCorners, QuadCorners, GL_STATIC_DRAW);
 
     // Shadows: corner, then per instance (centre, radius) and opacity.
-    glGenVertexArrays(1, &_shadowVao);
-    glBindVertexArray(_shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
-                          Offset(offsetof(ShadowInstance, position)));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
-                          Offset(offsetof(ShadowInstance, opacity)));
-    glVertexAttribDivisor(2, 1);
-
+    _shadowVao = InstancedQuadVao(_quadBuffer, _instanceBuffer, sizeof(ShadowInstance),
+                                  offsetof(ShadowInstance, position), 1, offsetof(ShadowInstance, opacity));
     // Particles: corner, then per instance (position, size) and colour.
-    glGenVertexArrays(1, &_particleVao);
-    glBindVertexArray(_particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                          Offset(offsetof(ParticleInstance, position)));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                          Offset(offsetof(ParticleInstance, color)));
-    glVertexAttribDivisor(2, 1);
+    _particleVao =
+        InstancedQuadVao(_quadBuffer, _instanceBuffer, sizeof(ParticleInstance),
+                         offsetof(ParticleInstance, position), 4, offsetof(ParticleInstance, color));
 
     glGenVertexArrays(1, &_colorVao);
     glGenBuffers(1, &_colorBuffer);
