@@ -7,6 +7,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerListener.h"
@@ -78,7 +79,8 @@ public:
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    btHashedOverlappingPairCache pairs;
+    LayeredBroadphase broadphase{pairs};
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     SimulatedBoxesWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -98,9 +100,6 @@ PhysicsWorld::PhysicsWorld(const Settings& settings)
     // refreshed and pairs where neither side moved keep last step's result.
     _world->setForceUpdateAllAabbs(false);
     _world->setGravity(BulletMath::ToBt(_settings.gravity));
-    // Agents move a little every frame; a predicted box lets most of them stay in their
-    // broadphase leaf instead of being reinserted.
-    _bullet->broadphase.m_prediction = 0.5f;
     _current = this;
     _host = SceneHost::Current();
     if (_host != nullptr) {

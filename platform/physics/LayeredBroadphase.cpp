@@ -1,0 +1,207 @@
+#include "platform/physics/LayeredBroadphase.h"
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+namespace Platform {
+
+struct LayeredBroadphase::Proxy : btBroadphaseProxy {
+    using btBroadphaseProxy::btBroadphaseProxy;
+    btDbvtNode* leaf = nullptr;
+    Tree* tree = nullptr;
+};
+
+namespace {
+
+// Hands every leaf a search finds to a function, as Bullet's trees want a policy object.
+template <typename F> struct LeafVisitor : btDbvt::ICollide {
+    F& visit;
+    explicit LeafVisitor(F& f) : visit(f) {}
+    void Process(const btDbvtNode* leaf) override { visit(static_cast<btBroadphaseProxy*>(leaf->data)); }
+};
+
+template <typename F>
+void VisitLeaves(const btDbvt& tree, const btDbvtVolume& volume,
+                 btAlignedObjectArray<const btDbvtNode*>& stack, F&& visit) {
+    LeafVisitor<F> visitor(visit);
+    tree.collideTVNoStackAlloc(tree.m_root, volume, stack, visitor);
+}
+
+} // namespace
+
+LayeredBroadphase::LayeredBroadphase(btOverlappingPairCache& pairs) : LayeredBroadphase(pairs, Settings{}) {}
+
+LayeredBroadphase::LayeredBroadphase(btOverlappingPairCache& pairs, const Settings& settings)
+    : _pairs(pairs), _settings(settings) {
+    _trees.push_back(std::make_unique<Tree>());
+}
+
+LayeredBroadphase::~LayeredBroadphase() {
+    // The world removes its objects (and so their proxies) first; any left are freed here.
+    struct Collect : btDbvt::ICollide {
+        std::vector<Proxy*> proxies;
+        void Process(const btDbvtNode* leaf) override { proxies.push_back(static_cast<Proxy*>(leaf->data)); }
+    } left;
+    for (auto& tree : _trees) {
+        if (tree->dbvt.m_root != nullptr) {
+            btDbvt::enumLeaves(tree->dbvt.m_root, left);
+        }
+    }
+    for (Proxy* p : left.proxies) {
+        delete p;
+    }
+}
+
+LayeredBroadphase::Tree& LayeredBroadphase::TreeFor(int group, int mask) {
+    if ((group & mask) != 0) {
+        return *_trees.front();
+    }
+    for (auto& tree : _trees) {
+        if (tree->apart && tree->group == group) {
+            return *tree;
+        }
+    }
+    auto tree = std::make_unique<Tree>();
+    tree->group = group;
+    tree->apart = true;
+    _trees.push_back(std::move(tree));
+    return *_trees.back();
+}
+
+int LayeredBroadphase::TreeOf(const btBroadphaseProxy* proxy) const {
+    const Tree* tree = static_cast<const Proxy*>(proxy)->tree;
+    for (size_t i = 0; i < _trees.size(); ++i) {
+        if (_trees[i].get() == tree) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                  int /*shapeType*/, void* userPtr, int collisionFilterGroup,
+                                                  int collisionFilterMask, btDispatcher* /*dispatcher*/) {
+    auto* proxy = new Proxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+    proxy->m_uniqueId = ++_nextId;
+    proxy->tree = &TreeFor(collisionFilterGroup, collisionFilterMask);
+    proxy->leaf = proxy->tree->dbvt.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    FindPairs(*proxy);
+    return proxy;
+}
+
+void LayeredBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<Proxy*>(absproxy);
+    proxy->tree->dbvt.remove(proxy->leaf);
+    _pairs.removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    delete proxy;
+}
+
+void LayeredBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
+                                const btVector3& aabbMax, btDispatcher* /*dispatcher*/) {
+    auto* proxy = static_cast<Proxy*>(absproxy);
+    btDbvt& tree = proxy->tree->dbvt;
+    btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    bool grew = true;
+    if (Intersect(proxy->leaf->volume, box)) {
+        // Fatten towards where it is heading, so the next few moves stay in the leaf.
+        btVector3 delta = aabbMin - proxy->m_aabbMin;
+        btVector3 ahead = (proxy->m_aabbMax - proxy->m_aabbMin) * (0.5f * _settings.prediction);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (delta[axis] < 0) {
+                ahead[axis] = -ahead[axis];
+            }
+        }
+        grew = tree.update(proxy->leaf, box, ahead, _settings.margin);
+    } else {
+        tree.update(proxy->leaf, box);
+    }
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    if (grew) {
+        _moved = true;
+        FindPairs(*proxy);
+    }
+}
+
+void LayeredBroadphase::FindPairs(Proxy& proxy) {
+    for (auto& tree : _trees) {
+        if (tree->apart && (tree.get() == proxy.tree || (tree->group & proxy.m_collisionFilterMask) == 0)) {
+            continue;
+        }
+        VisitLeaves(tree->dbvt, proxy.leaf->volume, _stack, [&](btBroadphaseProxy* other) {
+            if (other != &proxy) {
+                _pairs.addOverlappingPair(&proxy, other);
+            }
+        });
+    }
+}
+
+void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+}
+
+void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                                btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                                const btVector3& aabbMax) {
+    auto visit = [&](btBroadphaseProxy* p) { rayCallback.process(p); };
+    LeafVisitor<decltype(visit)> visitor(visit);
+    for (auto& tree : _trees) {
+        tree->dbvt.rayTestInternal(tree->dbvt.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
+                                   rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax, _stack,
+                                   visitor);
+    }
+}
+
+void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                 btBroadphaseAabbCallback& callback) {
+    btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (auto& tree : _trees) {
+        VisitLeaves(tree->dbvt, bounds, _stack, [&](btBroadphaseProxy* p) { callback.process(p); });
+    }
+}
+
+void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    for (auto& tree : _trees) {
+        tree->dbvt.optimizeIncremental(1 + tree->dbvt.m_leaves / 100);
+    }
+    if (_moved) {
+        DropSeparatedPairs(dispatcher);
+        _moved = false;
+    }
+}
+
+void LayeredBroadphase::DropSeparatedPairs(btDispatcher* dispatcher) {
+    btBroadphasePairArray& pairs = _pairs.getOverlappingPairArray();
+    // From the back: a removal moves the last pair into the freed place, which was already checked.
+    for (int i = pairs.size() - 1; i >= 0; --i) {
+        auto* a = static_cast<Proxy*>(pairs[i].m_pProxy0);
+        auto* b = static_cast<Proxy*>(pairs[i].m_pProxy1);
+        if (!Intersect(a->leaf->volume, b->leaf->volume)) {
+            _pairs.removeOverlappingPair(a, b, dispatcher);
+        }
+    }
+}
+
+void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    bool any = false;
+    btDbvtVolume bounds;
+    for (const auto& tree : _trees) {
+        if (tree->dbvt.m_root == nullptr) {
+            continue;
+        }
+        if (any) {
+            Merge(bounds, tree->dbvt.m_root->volume, bounds);
+        } else {
+            bounds = tree->dbvt.m_root->volume;
+            any = true;
+        }
+    }
+    if (!any) {
+        aabbMin = aabbMax = btVector3(0, 0, 0);
+        return;
+    }
+    aabbMin = bounds.Mins();
+    aabbMax = bounds.Maxs();
+}
+
+} // namespace Platform

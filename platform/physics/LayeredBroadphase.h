@@ -1,0 +1,82 @@
+#pragma once
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <memory>
+#include <vector>
+
+class btOverlappingPairCache;
+
+namespace Platform {
+
+// Bullet's bounding-volume trees, split by filter group. A proxy whose own group is
+// not in its mask can never pair with another proxy of that group, so all such
+// proxies of one group share a tree of their own that is never searched on their
+// behalf; everything else shares one tree. In a packed horde whose enemies ignore
+// each other, nearly every box overlap is between two enemies, and a single tree
+// would find and reject each of them whenever one of the two moved.
+//
+// Pairs are found when a proxy's (fattened) box grows out of its leaf, and dropped
+// at the next pass once the two leaves no longer overlap, as Bullet's own tree
+// broadphase does.
+class LayeredBroadphase : public btBroadphaseInterface {
+public:
+    struct Settings {
+        // Leaves are fattened by this much, plus `prediction` times their half size in
+        // the direction they moved, so small moves stay inside the leaf.
+        btScalar margin = 0.05f;
+        btScalar prediction = 0.5f;
+    };
+
+    // The pair cache is the caller's and must outlive the broadphase.
+    explicit LayeredBroadphase(btOverlappingPairCache& pairs);
+    LayeredBroadphase(btOverlappingPairCache& pairs, const Settings& settings);
+    ~LayeredBroadphase() override;
+    LayeredBroadphase(const LayeredBroadphase&) = delete;
+    LayeredBroadphase& operator=(const LayeredBroadphase&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    btOverlappingPairCache* getOverlappingPairCache() override { return &_pairs; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &_pairs; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void printStats() override {}
+
+    // How many trees there are (the shared one and one per self-ignoring group), and
+    // how many proxies one holds; for tests.
+    int TreeCount() const { return static_cast<int>(_trees.size()); }
+    int LeavesOf(int tree) const { return _trees[tree]->dbvt.m_leaves; }
+    int TreeOf(const btBroadphaseProxy* proxy) const;
+
+private:
+    struct Proxy;
+    struct Tree {
+        btDbvt dbvt;
+        int group = 0;
+        bool apart = false; // its proxies never pair with each other
+    };
+
+    Tree& TreeFor(int group, int mask);
+    void FindPairs(Proxy& proxy);
+    void DropSeparatedPairs(btDispatcher* dispatcher);
+
+    btOverlappingPairCache& _pairs;
+    Settings _settings;
+    std::vector<std::unique_ptr<Tree>> _trees;
+    btAlignedObjectArray<const btDbvtNode*> _stack;
+    int _nextId = 0;
+    bool _moved = false;
+};
+
+} // namespace Platform
