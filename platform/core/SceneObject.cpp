@@ -60,7 +60,10 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("Layer " + std::to_string(layer) + " of '" + _name + "' is outside 0 to 31.");
         return;
     }
-    _layer = layer;
+    if (_layer != layer) {
+        _layer = layer;
+        ++_layerChanges;
+    }
 }
 
 void SceneObject::SetActive(bool active) {

@@ -30,8 +30,9 @@ public:
     // Full form used by loaders and cloning. A held object stays inactive in the
     // hierarchy, running no hooks, until Release() — so a whole tree can be built and
     // its references resolved before anything in it wakes up.
-    static SceneObject* CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
-                                            Scene* scene = nullptr, bool held = false);
+    static SceneObject* CreateWithTransform(std::string name, Transform* parent,
+                                            std::unique_ptr<Transform> transform, Scene* scene = nullptr,
+                                            bool held = false);
     void Release();
     bool IsHeld() const { return _held; }
 
@@ -39,6 +40,9 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    // Counts layer changes of all objects, so a system holding layers can tell at a
+    // glance whether any may be stale instead of asking each object every frame.
+    static uint64_t LayerChanges() { return _layerChanges; }
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
@@ -81,11 +85,13 @@ private:
     bool ComputeActive() const;
     void RefreshActive();
     void AttachComponent(Component* c);
-    template <class T> static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out);
+    template <class T>
+    static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out);
     template <class T> static T* FindInChildren(const SceneObject& o, bool includeInactive);
 
     std::string _name;
     int _layer = 0;
+    static inline uint64_t _layerChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _held = false; // under construction: not active until released
@@ -179,13 +185,17 @@ template <class T> T* SceneObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return _object->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _object->GetComponentInChildren<T>(includeInactive);
 }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return _object->GetComponentsInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _object->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return _object->GetComponentInParent<T>();
+}
 
 } // namespace Platform

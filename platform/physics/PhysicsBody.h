@@ -29,6 +29,9 @@ struct PhysicsBody {
     uint64_t syncedVersion = 0;
     glm::vec3 scale{1};
     bool shapeDirty = false;
+    // Put to sleep in Bullet after a step it did not move in; tracked here so resting
+    // colliders cost no visit to Bullet's object each frame.
+    bool resting = false;
     int contactCount = 0;
     Rigidbody* rigidbody = nullptr; // set when this collider is the simulated shape of a rigid body
     std::unique_ptr<btCollisionShape> shape;

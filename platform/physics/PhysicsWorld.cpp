@@ -53,8 +53,7 @@ int Depth(const Transform* t) {
     return d;
 }
 
-btTransform PoseOf(const Collider& c) {
-    Transform* t = c.GetTransform();
+btTransform PoseOf(const Collider& c, const Transform* t) {
     return BulletMath::Pose(t->TransformPoint(c.Center()), t->Rotation());
 }
 
@@ -252,8 +251,9 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     body.layer = c.GetSceneObject()->Layer();
     body.shape = c.CreateShape(body.scale);
     body.shapeDirty = false;
+    body.resting = false;
     body.syncedVersion = 0; // the first sync wakes it, so its pairs are tested at once
-    btTransform pose = PoseOf(c);
+    btTransform pose = PoseOf(c, t);
     // The layer matrix lives in the broadphase masks, so ignored layer pairs are
     // rejected before any lookup of the colliders behind them.
     int group = static_cast<int>(1u << (body.layer & 31));
@@ -404,22 +404,26 @@ void PhysicsWorld::FormJoints() {
 // ---- the step ----------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    uint64_t layerChanges = SceneObject::LayerChanges();
+    bool layersMoved = layerChanges != _seenLayerChanges;
+    _seenLayerChanges = layerChanges;
     for (size_t i = 0; i < _bodies.size(); ++i) {
-        SyncBody(*_bodies[i]);
+        SyncBody(*_bodies[i], layersMoved);
     }
 }
 
-void PhysicsWorld::SyncBody(PhysicsBody& b) {
+void PhysicsWorld::SyncBody(PhysicsBody& b, bool layersMoved) {
     Transform* t = b.transform;
-    btCollisionObject* obj = b.object.get();
     uint64_t version = t->Version();
-    if (b.shapeDirty || b.collider->GetSceneObject()->Layer() != b.layer) {
+    if (b.shapeDirty || (layersMoved && b.collider->GetSceneObject()->Layer() != b.layer)) {
         Rebuild(*b.collider);
         return;
     }
+    btCollisionObject* obj = b.object.get();
     if (version == b.syncedVersion) {
-        if (b.rigidbody == nullptr && obj->getActivationState() != ISLAND_SLEEPING) {
+        if (b.rigidbody == nullptr && !b.resting) {
             obj->forceActivationState(ISLAND_SLEEPING);
+            b.resting = true;
         }
         return;
     }
@@ -429,13 +433,17 @@ void PhysicsWorld::SyncBody(PhysicsBody& b) {
         Rebuild(*b.collider);
         return;
     }
-    btTransform pose = PoseOf(*b.collider);
+    btTransform pose = PoseOf(*b.collider, b.transform);
     obj->setWorldTransform(pose);
-    obj->setInterpolationWorldTransform(pose);
     if (b.rigidbody == nullptr) {
+        // Only the simulation reads the interpolated pose, and it never moves a plain collider.
         obj->forceActivationState(ACTIVE_TAG);
-    } else if (b.IsDynamic()) {
-        obj->activate(true);
+        b.resting = false;
+    } else {
+        obj->setInterpolationWorldTransform(pose);
+        if (b.IsDynamic()) {
+            obj->activate(true);
+        }
     }
     _world->updateSingleAabb(obj);
 }

@@ -82,7 +82,7 @@ private:
     void AdoptSceneColliders();
     void CreateBody(PhysicsBody& body);
     void DestroyBody(PhysicsBody& body);
-    void SyncBody(PhysicsBody& body);
+    void SyncBody(PhysicsBody& body, bool layersMoved);
     void PullDynamicBodies();
     void CollectContacts(std::vector<ContactPair>& out);
     void FormJoints();
@@ -102,6 +102,7 @@ private:
     std::vector<ContactPair> _scratch;
     std::array<uint32_t, LayerMask::LayerCount> _layerCollisions;
     uint32_t _nextSerial = 1;
+    uint64_t _seenLayerChanges = 0;
     SceneHost* _host = nullptr;
     int _hookId = 0;
 
