@@ -60,7 +60,8 @@ private:
 
     NavCrowd* _crowd = nullptr;
     int _slot = -1;
-    int _farGroup = -1; // -1: moves every frame
+    int _farGroup = -1;       // -1: moves every frame
+    float _focusDistance = 0; // as of its last move
     unsigned _moves = 0;
     glm::vec3 _destination{0};
     glm::vec3 _requested{0};

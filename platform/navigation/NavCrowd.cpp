@@ -436,17 +436,18 @@ void NavCrowd::Step(int tier, float deltaTime) {
     if (any || tier < 0) {
         _crowd->update(deltaTime, nullptr);
     }
+    // Only agents that moved can have arrived: the others' corners are still last move's.
     for (NavAgent* a : _agents) {
         if (a->_slot >= 0 && a->_farGroup == tier) {
             WriteBack(*a, deltaTime);
+            CheckArrival(*a);
         }
     }
 }
 
 void NavCrowd::Glide(NavAgent& agent, float sinceMove) {
-    // A far agent that waits for its turn still slides on along its velocity: it looks
-    // smooth, and its colliders move every frame, which keeps Bullet's broadphase from
-    // shuffling them between its resting and moving trees on alternate frames.
+    // A far agent in sight that waits for its turn slides on along its velocity, so it
+    // looks smooth and collides where it is drawn.
     const dtCrowdAgent* ag = _crowd->getAgent(agent._slot);
     if (ag->vel[0] == 0 && ag->vel[2] == 0) {
         return;
@@ -468,12 +469,15 @@ void NavCrowd::ChooseRates(int turn) {
         if (a->_slot < 0) {
             continue;
         }
+        if (a->_farGroup < 0 || a->_farGroup == turn) {
+            a->_focusDistance = FocusDistance(*a);
+        }
         if (a->_farGroup < 0) {
-            if (!MustStayNear(*a) && _farCount[turn] <= smallest + slack && FocusDistance(*a) > farEnough) {
+            if (!MustStayNear(*a) && _farCount[turn] <= smallest + slack && a->_focusDistance > farEnough) {
                 a->_farGroup = turn;
                 ++_farCount[turn];
             }
-        } else if (a->_farGroup == turn && (MustStayNear(*a) || FocusDistance(*a) < _settings.farDistance)) {
+        } else if (a->_farGroup == turn && (MustStayNear(*a) || a->_focusDistance < _settings.farDistance)) {
             a->_farGroup = -1;
             --_farCount[turn];
         }
@@ -484,27 +488,20 @@ void NavCrowd::Update(float deltaTime) {
     if (_crowd == nullptr) {
         return;
     }
+    // Counted afresh: agents leave a group when they are warped, removed or re-placed.
+    std::fill(_farCount.begin(), _farCount.end(), 0);
     for (size_t i = 0; i < _agents.size(); ++i) {
         NavAgent& a = *_agents[i];
         if (a._slot >= 0 && a.GetTransform()->Version() != a._writtenVersion) {
             Warp(a, a.GetTransform()->Position());
         }
+        if (a._slot >= 0 && a._farGroup >= 0) {
+            ++_farCount[a._farGroup];
+        }
     }
     ServeRequests();
-    for (NavAgent* a : _agents) {
-        if (a->_slot >= 0) {
-            CheckArrival(*a);
-        }
-    }
     if (deltaTime <= 0) {
         return;
-    }
-    // Counted afresh: agents leave a group when they are warped, removed or re-placed.
-    std::fill(_farCount.begin(), _farCount.end(), 0);
-    for (NavAgent* a : _agents) {
-        if (a->_slot >= 0 && a->_farGroup >= 0) {
-            ++_farCount[a->_farGroup];
-        }
     }
     ++_frame;
     int turn = static_cast<int>(_frame % _farElapsed.size());
@@ -522,7 +519,9 @@ void NavCrowd::Update(float deltaTime) {
         }
         _crowd->getEditableAgent(a->_slot)->active = true;
         if (a->_farGroup >= 0 && a->_farGroup != turn) {
-            Glide(*a, _farElapsed[a->_farGroup]);
+            if (a->_focusDistance < _settings.glideDistance) {
+                Glide(*a, _farElapsed[a->_farGroup]);
+            }
         }
     }
     ChooseRates(turn);

@@ -24,7 +24,8 @@ class NavMesh;
 // since their last move, so they keep their true speed. They are split into that many
 // groups that take turns, so every frame costs about the same. An agent changes rate
 // only right after it moved, so it neither gains nor loses time. Between its moves it
-// glides on along its velocity, so it is drawn (and collides) where it would be. The
+// glides on along its velocity, so it is drawn (and collides) where it would be, unless
+// it is beyond `glideDistance`, out of the player's sight. The
 // boundary has a band of `farHysteresis`, so agents at it do not flip every frame.
 // Agents on different rates do not see each other: near agents separate at full rate
 // among themselves, and the boundary is far from the focus. An agent waiting for a
@@ -41,10 +42,13 @@ public:
         float replanFraction = 0.1f;
         // Sets the cell size of the neighbour grid (three radii); the usual agent radius is best.
         float maxAgentRadius = 0.5f;
-        float farDistance = 20;
+        float farDistance = 16;
         float farHysteresis = 2;
         // 1 moves everyone every frame.
-        int farInterval = 2;
+        int farInterval = 4;
+        // Far agents beyond this stand between their moves instead of gliding: they are out
+        // of sight, and colliders that stay put cost the physics step nothing.
+        float glideDistance = 24;
     };
 
     explicit NavCrowd(const Settings& settings);

@@ -365,6 +365,35 @@ TEST_F(NavigationTest, PackedGroupsKeepApartNearAndFarFromTheFocus) {
     EXPECT_EQ(navigation->Crowd().FarAgentCount(), 0);
 }
 
+struct GlideCase {
+    float glideDistance;
+    int movingFrames; // of 30
+};
+
+class GlideCases : public NavigationTest, public ::testing::WithParamInterface<GlideCase> {};
+
+TEST_P(GlideCases, FarAgentsGlideOnlyWithinSight) {
+    NavigationWorld::Settings settings = FarRate(3, 5);
+    settings.crowd.glideDistance = GetParam().glideDistance;
+    Build(settings);
+    navigation->SetFocus({-8, 0, 8});
+    NavAgent* a = Agent({-8, 0, -8}); // 16 m from the focus, walking across the floor
+    a->SetDestination({8, 0, -8});
+    Run(0.5f);
+    ASSERT_EQ(navigation->Crowd().FarAgentCount(), 1);
+    int moving = 0;
+    for (int i = 0; i < 30; ++i) {
+        glm::vec3 before = a->GetTransform()->Position();
+        host.Frame(1.0 / 60);
+        moving += a->GetTransform()->Position() != before ? 1 : 0;
+    }
+    EXPECT_EQ(moving, GetParam().movingFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, GlideCases,
+                         ::testing::Values(GlideCase{100, 30},  // in sight: a step every frame
+                                           GlideCase{10, 10})); // beyond: only on its turns
+
 TEST(NavigationWithoutMesh, AgentsStayAndSayWhy) {
     SceneHost host;
     NavigationWorld navigation;
