@@ -6,8 +6,6 @@ namespace Platform {
 
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return _object ? _object->GetTransform() : nullptr; }
-
 const std::string& Component::Name() const {
     static const std::string none;
     return _object ? _object->Name() : none;

@@ -20,7 +20,7 @@ public:
     ~Component() override;
 
     SceneObject* GetSceneObject() const { return _object; }
-    Transform* GetTransform() const;
+    Transform* GetTransform() const { return _transform; }
     const std::string& Name() const;
 
     // Whether the component's own switch is on; components without one always are.
@@ -51,6 +51,9 @@ private:
     friend class Behaviour;
     friend class Transform;
     SceneObject* _object = nullptr;
+    // The object's, kept here too: systems walking thousands of components reach the
+    // transform without a visit to the scene object.
+    Transform* _transform = nullptr;
     // Set by the derived constructors, so the host's per-component paths need no dynamic_cast.
     bool _isBehaviour = false;
     bool _isTransform = false;

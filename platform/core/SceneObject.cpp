@@ -31,6 +31,7 @@ SceneObject* SceneObject::CreateWithTransform(std::string name, Transform* paren
     object->_held = held;
     Transform* t = transform.get();
     t->_object = object.get();
+    t->_transform = t;
     object->_transform = t;
     object->_components.reserve(4); // most objects carry a few components; spares regrowth
     object->_components.push_back(std::move(transform));
@@ -134,6 +135,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     }
     Component* c = component.get();
     c->_object = this;
+    c->_transform = _transform;
     _components.push_back(std::move(component));
     if (_activeInHierarchy) {
         SceneHost::Get().Activate(c);
