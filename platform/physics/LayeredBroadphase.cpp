@@ -1,6 +1,8 @@
 #include "platform/physics/LayeredBroadphase.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -32,7 +34,7 @@ LayeredBroadphase::LayeredBroadphase(btOverlappingPairCache& pairs) : LayeredBro
 
 LayeredBroadphase::LayeredBroadphase(btOverlappingPairCache& pairs, const Settings& settings)
     : _pairs(pairs), _settings(settings) {
-    _trees.push_back(std::make_unique<Tree>());
+    _trees.push_back(MakeTree(0, false));
 }
 
 LayeredBroadphase::~LayeredBroadphase() {
@@ -51,6 +53,16 @@ LayeredBroadphase::~LayeredBroadphase() {
     }
 }
 
+std::unique_ptr<LayeredBroadphase::Tree> LayeredBroadphase::MakeTree(int group, bool apart) const {
+    auto tree = std::make_unique<Tree>();
+    tree->group = group;
+    tree->apart = apart;
+    // A leaf that outgrew its box is put back from a few levels above it rather than from
+    // the root: movers stay close to where they were, and each level down is a cache miss.
+    tree->dbvt.m_lkhd = _settings.reinsertLevels;
+    return tree;
+}
+
 LayeredBroadphase::Tree& LayeredBroadphase::TreeFor(int group, int mask) {
     if ((group & mask) != 0) {
         return *_trees.front();
@@ -60,10 +72,7 @@ LayeredBroadphase::Tree& LayeredBroadphase::TreeFor(int group, int mask) {
             return *tree;
         }
     }
-    auto tree = std::make_unique<Tree>();
-    tree->group = group;
-    tree->apart = true;
-    _trees.push_back(std::move(tree));
+    _trees.push_back(MakeTree(group, true));
     return *_trees.back();
 }
 
@@ -98,28 +107,26 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* 
 void LayeredBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
                                 const btVector3& aabbMax, btDispatcher* /*dispatcher*/) {
     auto* proxy = static_cast<Proxy*>(absproxy);
-    btDbvt& tree = proxy->tree->dbvt;
-    btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    bool grew = true;
-    if (Intersect(proxy->leaf->volume, box)) {
-        // Fatten towards where it is heading, so the next few moves stay in the leaf.
-        btVector3 delta = aabbMin - proxy->m_aabbMin;
-        btVector3 ahead = (proxy->m_aabbMax - proxy->m_aabbMin) * (0.5f * _settings.prediction);
-        for (int axis = 0; axis < 3; ++axis) {
-            if (delta[axis] < 0) {
-                ahead[axis] = -ahead[axis];
-            }
-        }
-        grew = tree.update(proxy->leaf, box, ahead, _settings.margin);
-    } else {
-        tree.update(proxy->leaf, box);
-    }
+    btVector3 delta = aabbMin - proxy->m_aabbMin;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    if (grew) {
-        _moved = true;
-        FindPairs(*proxy);
+    if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+        return;
     }
+    // Fatten the leaf ahead of the proxy by room for its next few moves at this pace (at
+    // most its own size), so it stays in the leaf for a while; an axis it barely moves on,
+    // like a walker's height, stays tight, so the leaf does not reach into the floor's.
+    btVector3 size = aabbMax - aabbMin;
+    btVector3 below(_settings.margin, _settings.margin, _settings.margin);
+    btVector3 above = below;
+    for (int axis = 0; axis < 3; ++axis) {
+        btScalar room = std::min(std::abs(delta[axis]) * _settings.movesAhead, size[axis]);
+        (delta[axis] > 0 ? above : below)[axis] += room;
+    }
+    btDbvtVolume fat = btDbvtVolume::FromMM(aabbMin - below, aabbMax + above);
+    proxy->tree->dbvt.update(proxy->leaf, fat);
+    _moved = true;
+    FindPairs(*proxy);
 }
 
 void LayeredBroadphase::FindPairs(Proxy& proxy) {

@@ -22,10 +22,12 @@ namespace Platform {
 class LayeredBroadphase : public btBroadphaseInterface {
 public:
     struct Settings {
-        // Leaves are fattened by this much, plus `prediction` times their half size in
-        // the direction they moved, so small moves stay inside the leaf.
+        // Leaves are fattened by `margin` all round, and ahead of a moving proxy by this
+        // many of its last move (at most its size), so steady movers stay in their leaf.
         btScalar margin = 0.05f;
-        btScalar prediction = 0.5f;
+        btScalar movesAhead = 6;
+        // How far up the tree a leaf that left its box is re-inserted from (-1: the root).
+        int reinsertLevels = 2;
     };
 
     // The pair cache is the caller's and must outlive the broadphase.
@@ -67,6 +69,7 @@ private:
         bool apart = false; // its proxies never pair with each other
     };
 
+    std::unique_ptr<Tree> MakeTree(int group, bool apart) const;
     Tree& TreeFor(int group, int mask);
     void FindPairs(Proxy& proxy);
     void DropSeparatedPairs(btDispatcher* dispatcher);
