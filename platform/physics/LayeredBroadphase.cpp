@@ -76,16 +76,6 @@ LayeredBroadphase::Tree& LayeredBroadphase::TreeFor(int group, int mask) {
     return *_trees.back();
 }
 
-int LayeredBroadphase::TreeOf(const btBroadphaseProxy* proxy) const {
-    const Tree* tree = static_cast<const Proxy*>(proxy)->tree;
-    for (size_t i = 0; i < _trees.size(); ++i) {
-        if (_trees[i].get() == tree) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                                   int /*shapeType*/, void* userPtr, int collisionFilterGroup,
                                                   int collisionFilterMask, btDispatcher* /*dispatcher*/) {

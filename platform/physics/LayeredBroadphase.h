@@ -55,12 +55,6 @@ public:
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void printStats() override {}
 
-    // How many trees there are (the shared one and one per self-ignoring group), and
-    // how many proxies one holds; for tests.
-    int TreeCount() const { return static_cast<int>(_trees.size()); }
-    int LeavesOf(int tree) const { return _trees[tree]->dbvt.m_leaves; }
-    int TreeOf(const btBroadphaseProxy* proxy) const;
-
 private:
     struct Proxy;
     struct Tree {
