@@ -177,7 +177,9 @@ void NavCrowd::Grow() {
             a->_slot = -1;
         }
     }
-    int capacity = std::max(1, _capacity) * 2;
+    // Half as much room again rather than twice: Detour walks every slot of its pool several
+    // times an update, so idle slots cost time too.
+    int capacity = std::max(_capacity + 1, _capacity + _capacity / 2);
     Create(capacity);
     for (CarriedAgent& c : carried) {
         int slot = _crowd->addAgent(c.npos, &c.params);

@@ -15,7 +15,7 @@ class NavAgent;
 class NavMesh;
 
 // The Detour crowd that moves every enabled agent. It has no agent limit: when full
-// it is re-created with twice the room and every agent is carried over with its path
+// it is re-created with half as much room again and every agent is carried over with its path
 // and velocity. Path requests are staggered: at most `replanBudget` a frame, new
 // agents first, the rest in the order they asked.
 //
