@@ -1,3 +1,5 @@
+#include "tests/platform/GlWindowTest.h"
+
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
@@ -25,22 +27,12 @@ struct Rgb {
 };
 
 // A real window and GL renderer; skipped where no display can be opened.
-class GlRenderTest : public ::testing::Test {
+class GlRenderTest : public GlWindowTest {
 protected:
     void SetUp() override {
-        Input::Reset();
-        WindowOptions options;
-        options.width = 270;
-        options.height = 480;
-        options.highDpi = false;
-        options.vsync = false;
-        window = Window::TryCreate(options);
-        if (!window) {
-            GTEST_SKIP() << "no display to open a GL window on";
+        if (!OpenWindow(270, 480)) {
+            return;
         }
-        renderer = Renderer::Create(host, window.get());
-        ASSERT_FALSE(renderer->IsNull());
-        Input::Attach(host);
         auto* o = SceneObject::Create("Camera");
         o->GetTransform()->SetPosition({0, 10, -10});
         o->GetTransform()->LookAt(glm::vec3(0));
@@ -49,9 +41,7 @@ protected:
     }
     void TearDown() override {
         host.Clear();
-        renderer.reset();
-        window.reset();
-        Input::Reset();
+        CloseWindow();
     }
 
     MeshRenderer* Add(const char* mesh, Color color, glm::vec3 at, glm::vec3 scale = glm::vec3(1),
@@ -76,9 +66,6 @@ protected:
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
 
-    SceneHost host;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
     Camera* camera = nullptr;
 };
 

@@ -1,3 +1,5 @@
+#include "tests/platform/GlWindowTest.h"
+
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
@@ -31,23 +33,12 @@ struct Pixel {
 
 // A real window, the GL renderer and the interface drawn over it; skipped where no
 // display can be opened.
-class UiScreenshotTest : public ::testing::Test {
+class UiScreenshotTest : public GlWindowTest {
 protected:
     void SetUp() override {
-        Input::Reset();
-        WindowOptions options;
-        options.width = 360; // a third of the reference layout
-        options.height = 640;
-        options.highDpi = false;
-        options.vsync = false;
-        options.resizable = false;
-        window = Window::TryCreate(options);
-        if (!window) {
-            GTEST_SKIP() << "no display to open a GL window on";
+        if (!OpenWindow(360, 640, false)) { // a third of the reference layout
+            return;
         }
-        renderer = Renderer::Create(host, window.get());
-        ASSERT_FALSE(renderer->IsNull());
-        Input::Attach(host);
         events = std::make_unique<UiEventSystem>(host);
         ui = std::make_unique<UiRenderer>(host, *renderer);
         auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
@@ -58,9 +49,7 @@ protected:
         host.Clear();
         ui.reset();
         events.reset();
-        renderer.reset();
-        window.reset();
-        Input::Reset();
+        CloseWindow();
     }
 
     RectTransform* Element(const char* name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
@@ -99,9 +88,6 @@ protected:
         return n;
     }
 
-    SceneHost host;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
     std::unique_ptr<UiEventSystem> events;
     std::unique_ptr<UiRenderer> ui;
     Canvas* canvas = nullptr;
