@@ -8,7 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
-  libbullet-dev librecast-dev
+  libbullet-dev librecast-dev libjemalloc-dev
   libglm-dev nlohmann-json3-dev rapidjson-dev libstb-dev
   xvfb xauth
 )
