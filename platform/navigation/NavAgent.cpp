@@ -51,6 +51,10 @@ bool NavAgent::SetDestination(const glm::vec3& destination) {
     return true;
 }
 
+bool NavAgent::IsOnNavMesh() const {
+    return _crowd != nullptr && _crowd->IsPlaced(*this);
+}
+
 float NavAgent::RemainingDistance() const {
     if (_crowd == nullptr) {
         return _hasDestination ? glm::distance(GetTransform()->Position(), _destination) : 0.0f;

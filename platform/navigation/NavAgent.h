@@ -38,7 +38,7 @@ public:
     bool ObstacleAvoidance() const { return _obstacleAvoidance; }
     glm::vec3 Velocity() const { return _velocity; }
     // On the mesh and part of the crowd.
-    bool IsOnNavMesh() const { return _slot >= 0; }
+    bool IsOnNavMesh() const;
     bool PathPending() const;
 
     void Reflect(Fields& f) override;
@@ -59,10 +59,7 @@ private:
     bool _obstacleAvoidance = false;
 
     NavCrowd* _crowd = nullptr;
-    int _slot = -1;
-    int _farGroup = -1;       // -1: moves every frame
-    float _focusDistance = 0; // as of its last move
-    unsigned _moves = 0;
+    int _member = -1; // the crowd's record of this agent
     glm::vec3 _destination{0};
     glm::vec3 _requested{0};
     glm::vec3 _velocity{0};
@@ -72,7 +69,6 @@ private:
     bool _holding = false; // within the stopping distance, target released
     bool _isStopped = false;
     bool _warnedOffMesh = false;
-    uint64_t _writtenVersion = 0;
 };
 
 } // namespace Platform

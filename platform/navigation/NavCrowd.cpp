@@ -61,10 +61,17 @@ NavCrowd::NavCrowd(const Settings& settings)
     : _settings(settings), _farElapsed(std::clamp(settings.farInterval, 1, 16), 0.0f),
       _farCount(_farElapsed.size(), 0) {}
 
+NavCrowd::Member& NavCrowd::MemberOf(const NavAgent& agent) {
+    return _members[agent._member];
+}
+const NavCrowd::Member& NavCrowd::MemberOf(const NavAgent& agent) const {
+    return _members[agent._member];
+}
+
 NavCrowd::~NavCrowd() {
-    for (NavAgent* a : _agents) {
-        a->_crowd = nullptr;
-        a->_slot = -1;
+    for (Member& m : _members) {
+        m.agent->_crowd = nullptr;
+        m.agent->_member = -1;
     }
     dtFreeCrowd(_crowd);
 }
@@ -73,6 +80,7 @@ void NavCrowd::Create(int capacity) {
     dtFreeCrowd(_crowd);
     _crowd = nullptr;
     _capacity = 0;
+    _farAsleep = false;
     if (_mesh == nullptr) {
         return;
     }
@@ -89,26 +97,33 @@ void NavCrowd::Create(int capacity) {
 }
 
 void NavCrowd::SetMesh(NavMesh* mesh) {
-    for (NavAgent* a : _agents) {
-        a->_slot = -1;
+    for (Member& m : _members) {
+        m.slot = -1;
     }
     _mesh = mesh;
     Create(std::max(_capacity, _settings.initialCapacity));
-    for (NavAgent* a : _agents) {
-        if (Place(*a, a->GetTransform()->Position()) && a->_hasDestination && !a->_isStopped) {
-            a->_hasRequest = false;
-            a->_holding = false;
-            Enqueue(*a, true);
+    for (Member& m : _members) {
+        NavAgent& a = *m.agent;
+        if (Place(a, m.transform->Position()) && a._hasDestination && !a._isStopped) {
+            a._hasRequest = false;
+            a._holding = false;
+            Enqueue(a, true);
         }
     }
 }
 
 void NavCrowd::Add(NavAgent& agent) {
+    if (agent._crowd == this) {
+        return;
+    }
     agent._crowd = this;
-    agent._slot = -1;
-    _agents.push_back(&agent);
+    agent._member = static_cast<int>(_members.size());
+    Member m;
+    m.agent = &agent;
+    m.transform = agent.GetTransform();
+    _members.push_back(m);
     if (_crowd != nullptr) {
-        Place(agent, agent.GetTransform()->Position());
+        Place(agent, m.transform->Position());
     }
     if (agent._hasDestination && !agent._isStopped) {
         Enqueue(agent, true);
@@ -116,23 +131,30 @@ void NavCrowd::Add(NavAgent& agent) {
 }
 
 void NavCrowd::Remove(NavAgent& agent) {
-    if (agent._slot >= 0 && _crowd != nullptr) {
-        _crowd->removeAgent(agent._slot);
+    if (agent._member < 0 || agent._crowd != this) {
+        return;
     }
-    agent._slot = -1;
+    Member& m = MemberOf(agent);
+    if (m.slot >= 0 && _crowd != nullptr) {
+        _crowd->removeAgent(m.slot);
+    }
+    size_t index = static_cast<size_t>(agent._member);
+    if (index + 1 != _members.size()) {
+        _members[index] = _members.back();
+        _members[index].agent->_member = static_cast<int>(index);
+    }
+    _members.pop_back();
+    agent._member = -1;
     agent._crowd = nullptr;
-    auto it = std::find(_agents.begin(), _agents.end(), &agent);
-    if (it != _agents.end()) {
-        *it = _agents.back();
-        _agents.pop_back();
-    }
 }
 
 bool NavCrowd::Place(NavAgent& agent, const glm::vec3& position) {
-    agent._slot = -1;
+    Member& m = MemberOf(agent);
+    m.slot = -1;
     if (_crowd == nullptr) {
         return false;
     }
+    WakeFar();
     dtCrowdAgentParams params = ParamsOf(agent);
     float p[3] = {position.x, position.y, position.z};
     int slot = _crowd->addAgent(p, &params);
@@ -151,19 +173,19 @@ bool NavCrowd::Place(NavAgent& agent, const glm::vec3& position) {
         }
         return false;
     }
-    agent._slot = slot;
-    agent._farGroup = -1;
-    agent._writtenVersion = agent.GetTransform()->Version();
+    m.slot = slot;
+    m.farGroup = -1;
+    m.writtenVersion = m.transform->Version();
     return true;
 }
 
 void NavCrowd::Grow() {
     std::vector<CarriedAgent> carried;
-    for (NavAgent* a : _agents) {
-        if (a->_slot >= 0) {
-            const dtCrowdAgent* s = _crowd->getAgent(a->_slot);
+    for (Member& m : _members) {
+        if (m.slot >= 0) {
+            const dtCrowdAgent* s = _crowd->getAgent(m.slot);
             CarriedAgent c{};
-            c.agent = a;
+            c.agent = m.agent;
             dtVcopy(c.npos, s->npos);
             dtVcopy(c.vel, s->vel);
             dtVcopy(c.dvel, s->dvel);
@@ -174,7 +196,7 @@ void NavCrowd::Grow() {
             c.targetReplanTime = s->targetReplanTime;
             c.path.assign(s->corridor.getPath(), s->corridor.getPath() + s->corridor.getPathCount());
             carried.push_back(std::move(c));
-            a->_slot = -1;
+            m.slot = -1;
         }
     }
     // Half as much room again rather than twice: Detour walks every slot of its pool several
@@ -186,7 +208,7 @@ void NavCrowd::Grow() {
         if (slot < 0) {
             continue;
         }
-        c.agent->_slot = slot;
+        MemberOf(*c.agent).slot = slot;
         dtCrowdAgent* ag = _crowd->getEditableAgent(slot);
         dtVcopy(ag->vel, c.vel);
         dtVcopy(ag->dvel, c.dvel);
@@ -244,7 +266,7 @@ void NavCrowd::ServeRequests() {
             continue;
         }
         agent->_queued = false;
-        if (agent->_crowd != this || agent->_slot < 0 || !agent->_hasDestination || agent->_isStopped) {
+        if (agent->_crowd != this || !IsPlaced(*agent) || !agent->_hasDestination || agent->_isStopped) {
             continue;
         }
         Request(*agent);
@@ -253,11 +275,12 @@ void NavCrowd::ServeRequests() {
 }
 
 void NavCrowd::Request(NavAgent& agent) {
-    const dtCrowdAgent* ag = _crowd->getAgent(agent._slot);
+    int slot = MemberOf(agent).slot;
+    const dtCrowdAgent* ag = _crowd->getAgent(slot);
     agent._requested = agent._destination;
     if (agent._stoppingDistance > 0 &&
         glm::distance(V(ag->npos), agent._destination) <= agent._stoppingDistance) {
-        _crowd->resetMoveTarget(agent._slot);
+        _crowd->resetMoveTarget(slot);
         agent._hasRequest = false;
         agent._holding = true;
         return;
@@ -269,28 +292,28 @@ void NavCrowd::Request(NavAgent& agent) {
         return; // off the mesh: keep going where it went
     }
     float target[3] = {nearest.x, nearest.y, nearest.z};
-    _crowd->requestMoveTarget(agent._slot, ref, target);
+    _crowd->requestMoveTarget(slot, ref, target);
     agent._hasRequest = true;
     agent._holding = false;
 }
 
-void NavCrowd::CheckArrival(NavAgent& agent) {
+void NavCrowd::CheckArrival(Member& m) {
+    NavAgent& agent = *m.agent;
     if (!agent._hasRequest || agent._stoppingDistance <= 0) {
         return;
     }
     // Let go of the target early enough that braking ends at the stopping distance.
-    const dtCrowdAgent* ag = _crowd->getAgent(agent._slot);
+    const dtCrowdAgent* ag = _crowd->getAgent(m.slot);
     float speed2 = dtVlenSqr(ag->vel);
     float braking = ag->params.maxAcceleration > 0 ? speed2 / (2 * ag->params.maxAcceleration) : 0.0f;
     if (RemainingDistance(agent) <= agent._stoppingDistance + braking) {
-        _crowd->resetMoveTarget(agent._slot);
+        _crowd->resetMoveTarget(m.slot);
         agent._hasRequest = false;
         agent._holding = true;
     }
 }
 
 bool NavCrowd::Warp(NavAgent& agent, const glm::vec3& position) {
-    Transform* t = agent.GetTransform();
     if (_crowd == nullptr) {
         return false;
     }
@@ -299,10 +322,11 @@ bool NavCrowd::Warp(NavAgent& agent, const glm::vec3& position) {
     if (_mesh->FindNearest(position, glm::vec3(e[0], e[1], e[2]), nearest) == 0) {
         return false;
     }
-    if (agent._slot >= 0) {
-        _crowd->removeAgent(agent._slot);
+    Member& m = MemberOf(agent);
+    if (m.slot >= 0) {
+        _crowd->removeAgent(m.slot);
     }
-    t->SetPosition(nearest);
+    m.transform->SetPosition(nearest);
     if (!Place(agent, nearest)) {
         return false;
     }
@@ -317,28 +341,32 @@ bool NavCrowd::Warp(NavAgent& agent, const glm::vec3& position) {
 }
 
 void NavCrowd::Release(NavAgent& agent) {
-    if (agent._slot >= 0 && _crowd != nullptr) {
-        _crowd->resetMoveTarget(agent._slot);
+    if (IsPlaced(agent) && _crowd != nullptr) {
+        _crowd->resetMoveTarget(MemberOf(agent).slot);
     }
     agent._hasRequest = false;
     agent._holding = false;
 }
 
 void NavCrowd::ParametersChanged(NavAgent& agent) {
-    if (agent._slot >= 0 && _crowd != nullptr) {
+    if (IsPlaced(agent) && _crowd != nullptr) {
         dtCrowdAgentParams params = ParamsOf(agent);
-        _crowd->updateAgentParameters(agent._slot, &params);
+        _crowd->updateAgentParameters(MemberOf(agent).slot, &params);
     }
+}
+
+bool NavCrowd::IsPlaced(const NavAgent& agent) const {
+    return agent._crowd == this && agent._member >= 0 && MemberOf(agent).slot >= 0;
 }
 
 float NavCrowd::RemainingDistance(const NavAgent& agent) const {
     if (!agent._hasDestination) {
         return 0;
     }
-    if (agent._slot < 0 || _crowd == nullptr) {
+    if (!IsPlaced(agent) || _crowd == nullptr) {
         return glm::distance(agent.GetTransform()->Position(), agent._destination);
     }
-    const dtCrowdAgent* ag = _crowd->getAgent(agent._slot);
+    const dtCrowdAgent* ag = _crowd->getAgent(MemberOf(agent).slot);
     glm::vec3 pos = V(ag->npos);
     if (!agent._hasRequest || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
         return glm::distance(pos, agent._hasRequest ? V(ag->targetPos) : agent._destination);
@@ -360,32 +388,32 @@ bool NavCrowd::PathPending(const NavAgent& agent) const {
     if (agent._queued) {
         return true;
     }
-    if (agent._slot < 0 || _crowd == nullptr || !agent._hasRequest) {
+    if (!IsPlaced(agent) || _crowd == nullptr || !agent._hasRequest) {
         return false;
     }
-    int state = _crowd->getAgent(agent._slot)->targetState;
+    int state = _crowd->getAgent(MemberOf(agent).slot)->targetState;
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-void NavCrowd::WriteBack(NavAgent& agent, float deltaTime) {
-    const dtCrowdAgent* ag = _crowd->getAgent(agent._slot);
-    Transform* t = agent.GetTransform();
+void NavCrowd::WriteBack(Member& m, float deltaTime) {
+    const dtCrowdAgent* ag = _crowd->getAgent(m.slot);
+    Transform* t = m.transform;
     glm::vec3 pos = V(ag->npos);
     glm::vec3 vel = V(ag->vel);
-    agent._velocity = vel;
+    m.agent->_velocity = vel;
     glm::vec3 flat(vel.x, 0, vel.z);
     glm::quat rotation = t->Rotation();
     bool turns = glm::dot(flat, flat) > 1e-4f;
     if (turns) {
-        rotation =
-            Rotation::RotateTowards(rotation, Rotation::LookRotation(flat), agent._angularSpeed * deltaTime);
+        rotation = Rotation::RotateTowards(rotation, Rotation::LookRotation(flat),
+                                           m.agent->_angularSpeed * deltaTime);
     }
     // Standing agents keep their transform untouched, so nothing downstream sees them move.
     if (pos != t->Position() || turns) {
         t->SetPositionAndRotation(pos, rotation);
     }
-    agent._writtenVersion = t->Version();
+    m.writtenVersion = t->Version();
 }
 
 void NavCrowd::SetFocus(const glm::vec3& focus) {
@@ -401,63 +429,98 @@ int NavCrowd::FarAgentCount() const {
     return far;
 }
 
-float NavCrowd::FocusDistance(const NavAgent& agent) const {
-    const float* p = _crowd->getAgent(agent._slot)->npos;
+float NavCrowd::FocusDistance(const Member& m) const {
+    const float* p = _crowd->getAgent(m.slot)->npos;
     return std::hypot(p[0] - _focus.x, p[2] - _focus.z);
 }
 
-bool NavCrowd::MustStayNear(const NavAgent& agent) const {
+bool NavCrowd::MustStayNear(const Member& m) const {
     if (!_hasFocus || _farElapsed.size() < 2) {
         return true;
     }
-    int state = _crowd->getAgent(agent._slot)->targetState;
+    int state = _crowd->getAgent(m.slot)->targetState;
     return state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE || state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-void NavCrowd::Step(int tier, float deltaTime) {
-    // Detour moves only active agents; the flags are restored before anything can add an
-    // agent, since Detour gives new agents the first inactive slot.
-    bool any = false;
-    for (NavAgent* a : _agents) {
-        if (a->_slot < 0) {
+void NavCrowd::SetActive(Member& m, bool active) {
+    _crowd->getEditableAgent(m.slot)->active = active;
+}
+
+void NavCrowd::SleepFar() {
+    if (_farAsleep) {
+        return;
+    }
+    for (Member& m : _members) {
+        if (m.slot >= 0 && m.farGroup >= 0) {
+            SetActive(m, false);
+        }
+    }
+    _farAsleep = true;
+}
+
+void NavCrowd::WakeFar() {
+    if (!_farAsleep) {
+        return;
+    }
+    for (Member& m : _members) {
+        if (m.slot >= 0 && m.farGroup >= 0) {
+            SetActive(m, true);
+        }
+    }
+    _farAsleep = false;
+}
+
+void NavCrowd::SwapTurn(int turn, bool farMoves) {
+    // Only the near agents and the group whose turn it is change; the other far groups sleep on.
+    for (Member& m : _members) {
+        if (m.slot < 0) {
             continue;
         }
-        dtCrowdAgent* ag = _crowd->getEditableAgent(a->_slot);
-        ag->active = a->_farGroup == tier;
-        if (!ag->active) {
+        if (m.farGroup < 0) {
+            SetActive(m, !farMoves);
+        } else if (m.farGroup == turn) {
+            SetActive(m, farMoves);
+        }
+    }
+}
+
+void NavCrowd::Step(int tier, float deltaTime) {
+    // Detour moves only active agents: the near ones, or the far group whose turn it is.
+    bool any = false;
+    for (Member& m : _members) {
+        if (m.slot < 0 || m.farGroup != tier) {
             continue;
         }
         any = true;
         // The shortcut a ray finds stays in the corridor, so looking for one every few moves
         // straightens paths as well as every move, at a fraction of the raycasts.
-        ++a->_moves;
-        bool turn = (static_cast<unsigned>(a->_slot) + a->_moves) % VisibilityInterval == 0;
-        unsigned char& flags = ag->params.updateFlags;
+        ++m.moves;
+        bool turn = (static_cast<unsigned>(m.slot) + m.moves) % VisibilityInterval == 0;
+        unsigned char& flags = _crowd->getEditableAgent(m.slot)->params.updateFlags;
         flags = turn ? flags | DT_CROWD_OPTIMIZE_VIS : flags & ~DT_CROWD_OPTIMIZE_VIS;
     }
     if (any || tier < 0) {
         _crowd->update(deltaTime, nullptr);
     }
     // Only agents that moved can have arrived: the others' corners are still last move's.
-    for (NavAgent* a : _agents) {
-        if (a->_slot >= 0 && a->_farGroup == tier) {
-            WriteBack(*a, deltaTime);
-            CheckArrival(*a);
+    for (Member& m : _members) {
+        if (m.slot >= 0 && m.farGroup == tier) {
+            WriteBack(m, deltaTime);
+            CheckArrival(m);
         }
     }
 }
 
-void NavCrowd::Glide(NavAgent& agent, float sinceMove) {
+void NavCrowd::Glide(Member& m, float sinceMove) {
     // A far agent in sight that waits for its turn slides on along its velocity, so it
     // looks smooth and collides where it is drawn.
-    const dtCrowdAgent* ag = _crowd->getAgent(agent._slot);
+    const dtCrowdAgent* ag = _crowd->getAgent(m.slot);
     if (ag->vel[0] == 0 && ag->vel[2] == 0) {
         return;
     }
-    Transform* t = agent.GetTransform();
-    t->SetPosition(
+    m.transform->SetPosition(
         glm::vec3(ag->npos[0] + ag->vel[0] * sinceMove, ag->npos[1], ag->npos[2] + ag->vel[2] * sinceMove));
-    agent._writtenVersion = t->Version();
+    m.writtenVersion = m.transform->Version();
 }
 
 void NavCrowd::ChooseRates(int turn) {
@@ -467,21 +530,23 @@ void NavCrowd::ChooseRates(int turn) {
     int smallest = *std::min_element(_farCount.begin(), _farCount.end());
     int slack = 8 + FarAgentCount() / 32;
     float farEnough = _settings.farDistance + _settings.farHysteresis;
-    for (NavAgent* a : _agents) {
-        if (a->_slot < 0) {
+    for (Member& m : _members) {
+        if (m.slot < 0) {
             continue;
         }
-        if (a->_farGroup < 0 || a->_farGroup == turn) {
-            a->_focusDistance = FocusDistance(*a);
+        if (m.farGroup < 0 || m.farGroup == turn) {
+            m.focusDistance = FocusDistance(m);
         }
-        if (a->_farGroup < 0) {
-            if (!MustStayNear(*a) && _farCount[turn] <= smallest + slack && a->_focusDistance > farEnough) {
-                a->_farGroup = turn;
+        if (m.farGroup < 0) {
+            if (!MustStayNear(m) && _farCount[turn] <= smallest + slack && m.focusDistance > farEnough) {
+                m.farGroup = turn;
                 ++_farCount[turn];
+                SetActive(m, !_farAsleep);
             }
-        } else if (a->_farGroup == turn && (MustStayNear(*a) || a->_focusDistance < _settings.farDistance)) {
-            a->_farGroup = -1;
+        } else if (m.farGroup == turn && (MustStayNear(m) || m.focusDistance < _settings.farDistance)) {
+            m.farGroup = -1;
             --_farCount[turn];
+            SetActive(m, true);
         }
     }
 }
@@ -492,13 +557,12 @@ void NavCrowd::Update(float deltaTime) {
     }
     // Counted afresh: agents leave a group when they are warped, removed or re-placed.
     std::fill(_farCount.begin(), _farCount.end(), 0);
-    for (size_t i = 0; i < _agents.size(); ++i) {
-        NavAgent& a = *_agents[i];
-        if (a._slot >= 0 && a.GetTransform()->Version() != a._writtenVersion) {
-            Warp(a, a.GetTransform()->Position());
+    for (Member& m : _members) {
+        if (m.slot >= 0 && m.transform->Version() != m.writtenVersion) {
+            Warp(*m.agent, m.transform->Position());
         }
-        if (a._slot >= 0 && a._farGroup >= 0) {
-            ++_farCount[a._farGroup];
+        if (m.slot >= 0 && m.farGroup >= 0) {
+            ++_farCount[m.farGroup];
         }
     }
     ServeRequests();
@@ -510,20 +574,18 @@ void NavCrowd::Update(float deltaTime) {
     for (float& elapsed : _farElapsed) {
         elapsed += deltaTime;
     }
+    SleepFar();
     Step(-1, deltaTime);
     if (_farCount[turn] > 0) {
+        SwapTurn(turn, true);
         Step(turn, _farElapsed[turn]);
+        SwapTurn(turn, false);
     }
     _farElapsed[turn] = 0;
-    for (NavAgent* a : _agents) {
-        if (a->_slot < 0) {
-            continue;
-        }
-        _crowd->getEditableAgent(a->_slot)->active = true;
-        if (a->_farGroup >= 0 && a->_farGroup != turn) {
-            if (a->_focusDistance < _settings.glideDistance) {
-                Glide(*a, _farElapsed[a->_farGroup]);
-            }
+    for (Member& m : _members) {
+        if (m.slot >= 0 && m.farGroup >= 0 && m.farGroup != turn &&
+            m.focusDistance < _settings.glideDistance) {
+            Glide(m, _farElapsed[m.farGroup]);
         }
     }
     ChooseRates(turn);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 
+#include <cstdint>
 #include <deque>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -13,6 +14,7 @@ namespace Platform {
 
 class NavAgent;
 class NavMesh;
+class Transform;
 
 // The Detour crowd that moves every enabled agent. It has no agent limit: when full
 // it is re-created with half as much room again and every agent is carried over with its path
@@ -72,28 +74,48 @@ public:
     void ParametersChanged(NavAgent& agent);
     float RemainingDistance(const NavAgent& agent) const;
     bool PathPending(const NavAgent& agent) const;
+    bool IsPlaced(const NavAgent& agent) const;
 
     int Capacity() const { return _capacity; }
-    int AgentCount() const { return static_cast<int>(_agents.size()); }
+    int AgentCount() const { return static_cast<int>(_members.size()); }
     int QueuedRequests() const { return static_cast<int>(_queue.size()); }
     // Agents that move at the reduced rate now.
     int FarAgentCount() const;
     dtCrowd* Detour() const { return _crowd; }
 
 private:
+    // What the per-frame passes read of each agent, side by side: thousands of agents are
+    // walked several times a frame, and a walk over the agents themselves (and Detour's,
+    // a cache line apart each) stops fitting the cache somewhere past two thousand.
+    struct Member {
+        NavAgent* agent = nullptr;
+        Transform* transform = nullptr;
+        uint64_t writtenVersion = 0; // of the transform, as the crowd last moved it
+        int slot = -1;               // in Detour's crowd; -1: not on the mesh
+        int farGroup = -1;           // -1: moves every frame
+        float focusDistance = 0;     // as of its last move
+        unsigned moves = 0;
+    };
+
+    Member& MemberOf(const NavAgent& agent);
+    const Member& MemberOf(const NavAgent& agent) const;
     void Create(int capacity);
     bool Place(NavAgent& agent, const glm::vec3& position);
     void Grow();
     void Enqueue(NavAgent& agent, bool urgent);
     void ServeRequests();
     void Request(NavAgent& agent);
-    void WriteBack(NavAgent& agent, float deltaTime);
-    void CheckArrival(NavAgent& agent);
+    void WriteBack(Member& m, float deltaTime);
+    void CheckArrival(Member& m);
     void Step(int tier, float deltaTime);
+    void SetActive(Member& m, bool active);
+    void SleepFar();
+    void WakeFar();
+    void SwapTurn(int turn, bool farMoves);
     void ChooseRates(int turn);
-    void Glide(NavAgent& agent, float sinceMove);
-    bool MustStayNear(const NavAgent& agent) const;
-    float FocusDistance(const NavAgent& agent) const;
+    void Glide(Member& m, float sinceMove);
+    bool MustStayNear(const Member& m) const;
+    float FocusDistance(const Member& m) const;
 
     static constexpr unsigned VisibilityInterval = 4;
 
@@ -101,7 +123,11 @@ private:
     NavMesh* _mesh = nullptr;
     dtCrowd* _crowd = nullptr;
     int _capacity = 0;
-    std::vector<NavAgent*> _agents;
+    std::vector<Member> _members;
+    // Far agents stay inactive in Detour between their turns, so its passes and ours skip
+    // them without flipping every agent's flag twice a frame. Detour gives a new agent the
+    // first inactive slot, so they wake before anything is added.
+    bool _farAsleep = false;
     std::deque<ObjectHandle> _queue;
     unsigned _frame = 0;
     bool _hasFocus = false;

@@ -365,6 +365,48 @@ TEST_F(NavigationTest, PackedGroupsKeepApartNearAndFarFromTheFocus) {
     EXPECT_EQ(navigation->Crowd().FarAgentCount(), 0);
 }
 
+TEST_F(NavigationTest, AgentsJoiningOrLeavingWhileFarOnesWaitLeaveTheOthersOnTheirWay) {
+    NavigationWorld::Settings settings = FarRate(3, 5);
+    settings.crowd.initialCapacity = 8; // the newcomers also make the crowd grow
+    Build(settings);
+    navigation->SetFocus({-6, 0, 6});
+    struct Walker {
+        NavAgent* agent;
+        glm::vec3 destination;
+    };
+    std::vector<Walker> walkers;
+    auto add = [&](glm::vec3 start, glm::vec3 destination) {
+        walkers.push_back({Agent(start, 1), destination});
+        walkers.back().agent->SetDestination(destination);
+    };
+    for (int i = 0; i < 6; ++i) {
+        add(glm::vec3(3, 0, -9) + glm::vec3(float(i % 3) * 0.8f, 0, float(i / 3) * 0.8f), {8, 0, -8});
+    }
+    Run(0.2f);
+    ASSERT_EQ(navigation->Crowd().FarAgentCount(), 6);
+    // Between turns far agents wait; newcomers and a leaver must not disturb their places.
+    host.Frame(1.0 / 60);
+    SceneObject::DestroyImmediate(walkers[1].agent->GetSceneObject());
+    walkers.erase(walkers.begin() + 1);
+    for (int i = 0; i < 4; ++i) {
+        add(glm::vec3(-9, 0, 2) + glm::vec3(float(i % 2) * 0.8f, 0, float(i / 2) * 0.8f), {-6, 0, 7});
+    }
+    std::vector<float> startDistance;
+    for (const Walker& w : walkers) {
+        startDistance.push_back(glm::distance(w.agent->GetTransform()->Position(), w.destination));
+    }
+    Run(5);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        glm::vec3 p = walkers[i].agent->GetTransform()->Position();
+        EXPECT_LT(glm::distance(p, walkers[i].destination), std::min(startDistance[i] - 2, 2.5f))
+            << "agent " << i << " went its own way";
+        for (size_t j = i + 1; j < walkers.size(); ++j) {
+            EXPECT_GT(glm::distance(p, walkers[j].agent->GetTransform()->Position()), 0.5f)
+                << "agents " << i << " and " << j << " are apart";
+        }
+    }
+}
+
 struct GlideCase {
     float glideDistance;
     int movingFrames; // of 30
