@@ -154,6 +154,11 @@ void BM_HordeFrame(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(arena.navigation->Crowd().AgentCount());
     state.counters["contacts"] = static_cast<double>(arena.physics->ContactCount());
     state.counters["far"] = static_cast<double>(arena.navigation->Crowd().FarAgentCount());
+    // Seconds of frame per agent: steady or falling from one horde size to the next is what
+    // "grows no worse than linearly" means.
+    state.counters["perAgent"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HordeFrame)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
