@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <numeric>
 
 namespace Platform {
 
@@ -58,8 +59,12 @@ struct CarriedAgent {
 } // namespace
 
 NavCrowd::NavCrowd(const Settings& settings)
-    : _settings(settings), _farElapsed(std::clamp(settings.farInterval, 1, 16), 0.0f),
-      _farCount(_farElapsed.size(), 0) {}
+    : _settings(settings), _sightGroups(std::clamp(settings.farInterval, 1, 16)) {
+    int hidden = std::clamp(settings.hiddenInterval, 1, 32);
+    bool hiddenRate = _sightGroups > 1 && hidden > _sightGroups;
+    _farElapsed.assign(_sightGroups + (hiddenRate ? hidden : 0), 0.0f);
+    _farCount.assign(_farElapsed.size(), 0);
+}
 
 NavCrowd::Member& NavCrowd::MemberOf(const NavAgent& agent) {
     return _members[agent._member];
@@ -470,16 +475,10 @@ void NavCrowd::WakeFar() {
     _farAsleep = false;
 }
 
-void NavCrowd::SwapTurn(int turn, bool farMoves) {
-    // Only the near agents and the group whose turn it is change; the other far groups sleep on.
+void NavCrowd::SetGroupActive(int group, bool active) {
     for (Member& m : _members) {
-        if (m.slot < 0) {
-            continue;
-        }
-        if (m.farGroup < 0) {
-            SetActive(m, !farMoves);
-        } else if (m.farGroup == turn) {
-            SetActive(m, farMoves);
+        if (m.slot >= 0 && m.farGroup == group) {
+            SetActive(m, active);
         }
     }
 }
@@ -523,31 +522,83 @@ void NavCrowd::Glide(Member& m, float sinceMove) {
     m.writtenVersion = m.transform->Version();
 }
 
-void NavCrowd::ChooseRates(int turn) {
-    // Joining the group that just moved owes the agent exactly the time until that group
-    // moves again; the group is skipped when it is already well above the smallest, so
-    // the groups stay even and so do frame times.
-    int smallest = *std::min_element(_farCount.begin(), _farCount.end());
-    int slack = 8 + FarAgentCount() / 32;
-    float farEnough = _settings.farDistance + _settings.farHysteresis;
+// 0: near, 1: far in sight, 2: far out of sight.
+int NavCrowd::RateOf(const Member& m) const {
+    return m.farGroup < 0 ? 0 : (m.farGroup < _sightGroups ? 1 : 2);
+}
+
+int NavCrowd::WantedRate(const Member& m) const {
+    if (MustStayNear(m)) {
+        return 0;
+    }
+    int rate = RateOf(m);
+    bool hiddenRate = static_cast<int>(_farElapsed.size()) > _sightGroups;
+    // Moving out takes the band beyond each boundary; moving in, the boundary itself.
+    float band = _settings.farHysteresis;
+    float d = m.focusDistance;
+    if (hiddenRate && d > _settings.glideDistance + (rate == 2 ? 0.0f : band)) {
+        return 2;
+    }
+    return d > _settings.farDistance + (rate == 0 ? band : 0.0f) ? 1 : 0;
+}
+
+void NavCrowd::ChooseRates(int sightTurn, int hiddenTurn) {
+    // Joining a group that just moved owes the agent exactly the time until that group
+    // moves again; the group is skipped when it is already well above the smallest of its
+    // rate, so the groups stay even and so do frame times.
+    auto room = [this](int from, int to) {
+        if (from >= to) {
+            return 0;
+        }
+        auto first = _farCount.begin() + from, last = _farCount.begin() + to;
+        return *std::min_element(first, last) + 8 + std::accumulate(first, last, 0) / 32;
+    };
+    int sightRoom = room(0, _sightGroups);
+    int hiddenRoom = room(_sightGroups, static_cast<int>(_farCount.size()));
     for (Member& m : _members) {
-        if (m.slot < 0) {
+        if (m.slot < 0 || (m.farGroup >= 0 && m.farGroup != sightTurn && m.farGroup != hiddenTurn)) {
             continue;
         }
-        if (m.farGroup < 0 || m.farGroup == turn) {
-            m.focusDistance = FocusDistance(m);
+        m.focusDistance = FocusDistance(m);
+        int rate = WantedRate(m);
+        if (rate == RateOf(m)) {
+            continue;
         }
-        if (m.farGroup < 0) {
-            if (!MustStayNear(m) && _farCount[turn] <= smallest + slack && m.focusDistance > farEnough) {
-                m.farGroup = turn;
-                ++_farCount[turn];
-                SetActive(m, !_farAsleep);
+        int group = rate == 0 ? -1 : (rate == 1 ? sightTurn : hiddenTurn);
+        if ((rate == 1 && _farCount[group] > sightRoom) || (rate == 2 && _farCount[group] > hiddenRoom)) {
+            continue;
+        }
+        if (m.farGroup >= 0) {
+            --_farCount[m.farGroup];
+        }
+        if (group >= 0) {
+            ++_farCount[group];
+        }
+        m.farGroup = group;
+        SetActive(m, group < 0 || !_farAsleep);
+    }
+}
+
+void NavCrowd::StepFarTurns(std::initializer_list<int> turns) {
+    // Only the near agents and the groups whose turn it is change; the other far groups sleep on.
+    bool nearAsleep = false;
+    for (int turn : turns) {
+        if (turn < 0) {
+            continue;
+        }
+        if (_farCount[turn] > 0) {
+            if (!nearAsleep) {
+                SetGroupActive(-1, false);
+                nearAsleep = true;
             }
-        } else if (m.farGroup == turn && (MustStayNear(m) || m.focusDistance < _settings.farDistance)) {
-            m.farGroup = -1;
-            --_farCount[turn];
-            SetActive(m, true);
+            SetGroupActive(turn, true);
+            Step(turn, _farElapsed[turn]);
+            SetGroupActive(turn, false);
         }
+        _farElapsed[turn] = 0;
+    }
+    if (nearAsleep) {
+        SetGroupActive(-1, true);
     }
 }
 
@@ -570,25 +621,22 @@ void NavCrowd::Update(float deltaTime) {
         return;
     }
     ++_frame;
-    int turn = static_cast<int>(_frame % _farElapsed.size());
+    int hiddenGroups = static_cast<int>(_farElapsed.size()) - _sightGroups;
+    int sightTurn = static_cast<int>(_frame % _sightGroups);
+    int hiddenTurn = hiddenGroups > 0 ? _sightGroups + static_cast<int>(_frame % hiddenGroups) : -1;
     for (float& elapsed : _farElapsed) {
         elapsed += deltaTime;
     }
     SleepFar();
     Step(-1, deltaTime);
-    if (_farCount[turn] > 0) {
-        SwapTurn(turn, true);
-        Step(turn, _farElapsed[turn]);
-        SwapTurn(turn, false);
-    }
-    _farElapsed[turn] = 0;
+    StepFarTurns({sightTurn, hiddenTurn});
     for (Member& m : _members) {
-        if (m.slot >= 0 && m.farGroup >= 0 && m.farGroup != turn &&
+        if (m.slot >= 0 && m.farGroup >= 0 && m.farGroup < _sightGroups && m.farGroup != sightTurn &&
             m.focusDistance < _settings.glideDistance) {
             Glide(m, _farElapsed[m.farGroup]);
         }
     }
-    ChooseRates(turn);
+    ChooseRates(sightTurn, hiddenTurn);
 }
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <glm/vec3.hpp>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -22,13 +23,14 @@ class Transform;
 // agents first, the rest in the order they asked.
 //
 // With a focus set (the point the player looks at, usually the hero), agents farther
-// than `farDistance` from it move only every `farInterval`-th frame, with all the time
-// since their last move, so they keep their true speed. They are split into that many
-// groups that take turns, so every frame costs about the same. An agent changes rate
-// only right after it moved, so it neither gains nor loses time. Between its moves it
-// glides on along its velocity, so it is drawn (and collides) where it would be, unless
-// it is beyond `glideDistance`, out of the player's sight. The
-// boundary has a band of `farHysteresis`, so agents at it do not flip every frame.
+// than `farDistance` from it move only every `farInterval`-th frame, and those beyond
+// `glideDistance`, out of the player's sight, only every `hiddenInterval`-th frame, with
+// all the time since their last move, so they keep their true speed. Each rate is split
+// into that many groups that take turns, so every frame costs about the same. An agent
+// changes rate only right after it moved, so it neither gains nor loses time. Between its
+// moves an agent in sight glides on along its velocity, so it is drawn (and collides)
+// where it would be; one out of sight stands. Each boundary has a band of
+// `farHysteresis`, so agents at it do not flip every frame.
 // Agents on different rates do not see each other: near agents separate at full rate
 // among themselves, and the boundary is far from the focus. An agent waiting for a
 // path is always near, since Detour drops a finished path nobody picks up within a few
@@ -48,9 +50,11 @@ public:
         float farHysteresis = 2;
         // 1 moves everyone every frame.
         int farInterval = 4;
-        // Far agents beyond this stand between their moves instead of gliding: they are out
-        // of sight, and colliders that stay put cost the physics step nothing.
+        // Far agents beyond this are out of sight: they stand between their moves instead
+        // of gliding (colliders that stay put cost the physics step nothing) and move at
+        // the lower `hiddenInterval` rate; at most `farInterval` turns it off.
         float glideDistance = 24;
+        int hiddenInterval = 8;
     };
 
     explicit NavCrowd(const Settings& settings);
@@ -111,8 +115,11 @@ private:
     void SetActive(Member& m, bool active);
     void SleepFar();
     void WakeFar();
-    void SwapTurn(int turn, bool farMoves);
-    void ChooseRates(int turn);
+    void SetGroupActive(int group, bool active);
+    void StepFarTurns(std::initializer_list<int> turns);
+    void ChooseRates(int sightTurn, int hiddenTurn);
+    int RateOf(const Member& m) const;
+    int WantedRate(const Member& m) const;
     void Glide(Member& m, float sinceMove);
     bool MustStayNear(const Member& m) const;
     float FocusDistance(const Member& m) const;
@@ -132,7 +139,9 @@ private:
     unsigned _frame = 0;
     bool _hasFocus = false;
     glm::vec3 _focus{0};
-    // Time since each far group last moved.
+    // Far groups: the first `_sightGroups` move every farInterval-th frame, the rest every
+    // hiddenInterval-th. Time since each last moved, and how many agents it has.
+    int _sightGroups = 1;
     std::vector<float> _farElapsed;
     std::vector<int> _farCount;
 };

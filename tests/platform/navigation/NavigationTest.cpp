@@ -240,11 +240,23 @@ NavigationWorld::Settings FarRate(int interval, float farDistance) {
     return settings;
 }
 
-class FarRateCases : public NavigationTest, public ::testing::WithParamInterface<int> {};
+struct RateCase {
+    const char* name;
+    int farInterval;
+    int hiddenInterval;
+    float glideDistance; // the walk runs 16 to 22 m from the focus
+    int slowest;         // frames between the agent's moves
+};
+
+class FarRateCases : public NavigationTest, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(FarRateCases, AFarAgentKeepsItsTrueSpeedAndArrives) {
-    auto walk = [this](int interval, bool focus) {
-        Build(FarRate(interval, 4));
+    const RateCase& c = GetParam();
+    auto walk = [this, &c](int interval, bool focus) {
+        NavigationWorld::Settings settings = FarRate(interval, 4);
+        settings.crowd.hiddenInterval = c.hiddenInterval;
+        settings.crowd.glideDistance = c.glideDistance;
+        Build(settings);
         if (focus) {
             navigation->SetFocus({8, 0, 8});
         }
@@ -262,28 +274,38 @@ TEST_P(FarRateCases, AFarAgentKeepsItsTrueSpeedAndArrives) {
         return std::make_tuple(at, end, far);
     };
     auto [fullAt, fullEnd, fullFar] = walk(1, false);
-    auto [at, end, far] = walk(GetParam(), true);
+    auto [at, end, far] = walk(c.farInterval, true);
     EXPECT_EQ(fullFar, 0);
-    EXPECT_EQ(far, GetParam() > 1 ? 1 : 0) << "the agent moved at the reduced rate";
+    EXPECT_EQ(far, c.slowest > 1 ? 1 : 0) << "the agent moved at the reduced rate";
     EXPECT_GT(fullAt.x, -3.0f) << "it had walked a good way";
-    // Between its moves a far agent stands, so it may be behind by the frames it waits.
-    EXPECT_NEAR(at.x, fullAt.x, 3.5f * (GetParam() - 1) / 60 + 0.05f);
+    // Between its moves a far agent out of sight stands, so it may be behind by the frames it waits.
+    EXPECT_NEAR(at.x, fullAt.x, 3.5f * (c.slowest - 1) / 60 + 0.05f);
     EXPECT_NEAR(at.z, -8, 0.05f);
     EXPECT_LT(glm::distance(end, fullEnd), 0.05f) << "it arrived where it does at the full rate";
 }
 
-INSTANTIATE_TEST_SUITE_P(Intervals, FarRateCases, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Rates, FarRateCases,
+                         ::testing::Values(RateCase{"EveryFrame", 1, 8, 24, 1},
+                                           RateCase{"EverySecond", 2, 2, 24, 2},
+                                           RateCase{"EveryThird", 3, 3, 24, 3},
+                                           RateCase{"InSightEveryThird", 3, 6, 24, 3},
+                                           RateCase{"OutOfSightEverySixth", 3, 6, 5, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CrossingCase {
     const char* name;
     glm::vec3 start, destination, focus;
+    float glideDistance = 100; // beyond it agents are out of sight and move every sixth frame
 };
 
 class BoundaryCases : public NavigationTest, public ::testing::WithParamInterface<CrossingCase> {};
 
 TEST_P(BoundaryCases, AnAgentCrossingTheBoundaryMovesOnSmoothly) {
     const CrossingCase& c = GetParam();
-    Build(FarRate(3, 6));
+    NavigationWorld::Settings settings = FarRate(3, 6);
+    settings.crowd.glideDistance = c.glideDistance;
+    settings.crowd.hiddenInterval = 6;
+    Build(settings);
     navigation->SetFocus(c.focus);
     NavAgent* a = Agent(c.start);
     a->SetDestination(c.destination);
@@ -297,7 +319,10 @@ TEST_P(BoundaryCases, AnAgentCrossingTheBoundaryMovesOnSmoothly) {
         glm::vec3 p = a->GetTransform()->Position();
         float step = glm::dot(p - last, direction);
         EXPECT_GE(step, -1e-4f) << "frame " << i << ": never back";
-        longest = std::max(longest, std::hypot(p.x - last.x, p.z - last.z));
+        // Out of sight it may stand and then catch up; in sight it may not.
+        if (std::hypot(p.x - c.focus.x, p.z - c.focus.z) < c.glideDistance - 0.5f) {
+            longest = std::max(longest, std::hypot(p.x - last.x, p.z - last.z));
+        }
         bool far = navigation->Crowd().FarAgentCount() == 1;
         wasFar |= far;
         wasNear |= !far && i > 10;
@@ -306,15 +331,19 @@ TEST_P(BoundaryCases, AnAgentCrossingTheBoundaryMovesOnSmoothly) {
         last = p;
     }
     EXPECT_TRUE(wasFar && wasNear) << "it did cross";
-    EXPECT_LT(longest, 3.5f / 60 * 1.5f) << "no jump: far or near, it walks a frame's way each frame";
+    EXPECT_LT(longest, 3.5f / 60 * 1.5f)
+        << "no jump in sight: far or near, it walks a frame's way each frame";
     EXPECT_EQ(standingWhileNear, 0);
     EXPECT_LT(glm::distance(last, c.destination), 0.3f) << "it arrived in time";
 }
 
-INSTANTIATE_TEST_SUITE_P(Crossings, BoundaryCases,
-                         ::testing::Values(CrossingCase{"Inwards", {-8, 0, -8}, {8, 0, -8}, {8, 0, -8}},
-                                           CrossingCase{"Outwards", {-8, 0, -8}, {8, 0, -8}, {-8, 0, -8}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Crossings, BoundaryCases,
+    ::testing::Values(CrossingCase{"Inwards", {-8, 0, -8}, {8, 0, -8}, {8, 0, -8}},
+                      CrossingCase{"Outwards", {-8, 0, -8}, {8, 0, -8}, {-8, 0, -8}},
+                      CrossingCase{"InwardsFromOutOfSight", {-8, 0, -8}, {8, 0, -8}, {8, 0, -8}, 10},
+                      CrossingCase{"OutwardsOutOfSight", {-8, 0, -8}, {8, 0, -8}, {-8, 0, -8}, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationTest, PackedGroupsKeepApartNearAndFarFromTheFocus) {
     Build(FarRate(3, 5));
@@ -408,7 +437,9 @@ TEST_F(NavigationTest, AgentsJoiningOrLeavingWhileFarOnesWaitLeaveTheOthersOnThe
 }
 
 struct GlideCase {
+    const char* name;
     float glideDistance;
+    int hiddenInterval;
     int movingFrames; // of 30
 };
 
@@ -417,6 +448,7 @@ class GlideCases : public NavigationTest, public ::testing::WithParamInterface<G
 TEST_P(GlideCases, FarAgentsGlideOnlyWithinSight) {
     NavigationWorld::Settings settings = FarRate(3, 5);
     settings.crowd.glideDistance = GetParam().glideDistance;
+    settings.crowd.hiddenInterval = GetParam().hiddenInterval;
     Build(settings);
     navigation->SetFocus({-8, 0, 8});
     NavAgent* a = Agent({-8, 0, -8}); // 16 m from the focus, walking across the floor
@@ -433,8 +465,10 @@ TEST_P(GlideCases, FarAgentsGlideOnlyWithinSight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, GlideCases,
-                         ::testing::Values(GlideCase{100, 30},  // in sight: a step every frame
-                                           GlideCase{10, 10})); // beyond: only on its turns
+                         ::testing::Values(GlideCase{"InSight", 100, 6, 30},   // a step every frame
+                                           GlideCase{"OutOfSight", 10, 3, 10}, // only on its turns
+                                           GlideCase{"OutOfSightSlower", 10, 6, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavigationWithoutMesh, AgentsStayAndSayWhy) {
     SceneHost host;
