@@ -159,7 +159,7 @@ bool NavCrowd::Place(NavAgent& agent, const glm::vec3& position) {
     if (_crowd == nullptr) {
         return false;
     }
-    WakeFar();
+    SetFarAwake(true);
     dtCrowdAgentParams params = ParamsOf(agent);
     float p[3] = {position.x, position.y, position.z};
     int slot = _crowd->addAgent(p, &params);
@@ -451,28 +451,16 @@ void NavCrowd::SetActive(Member& m, bool active) {
     _crowd->getEditableAgent(m.slot)->active = active;
 }
 
-void NavCrowd::SleepFar() {
-    if (_farAsleep) {
+void NavCrowd::SetFarAwake(bool awake) {
+    if (_farAsleep != awake) {
         return;
     }
     for (Member& m : _members) {
         if (m.slot >= 0 && m.farGroup >= 0) {
-            SetActive(m, false);
+            SetActive(m, awake);
         }
     }
-    _farAsleep = true;
-}
-
-void NavCrowd::WakeFar() {
-    if (!_farAsleep) {
-        return;
-    }
-    for (Member& m : _members) {
-        if (m.slot >= 0 && m.farGroup >= 0) {
-            SetActive(m, true);
-        }
-    }
-    _farAsleep = false;
+    _farAsleep = !awake;
 }
 
 void NavCrowd::SetGroupActive(int group, bool active) {
@@ -522,6 +510,10 @@ void NavCrowd::Glide(Member& m, float sinceMove) {
     m.writtenVersion = m.transform->Version();
 }
 
+int NavCrowd::HiddenGroups() const {
+    return static_cast<int>(_farElapsed.size()) - _sightGroups;
+}
+
 // 0: near, 1: far in sight, 2: far out of sight.
 int NavCrowd::RateOf(const Member& m) const {
     return m.farGroup < 0 ? 0 : (m.farGroup < _sightGroups ? 1 : 2);
@@ -532,11 +524,10 @@ int NavCrowd::WantedRate(const Member& m) const {
         return 0;
     }
     int rate = RateOf(m);
-    bool hiddenRate = static_cast<int>(_farElapsed.size()) > _sightGroups;
     // Moving out takes the band beyond each boundary; moving in, the boundary itself.
     float band = _settings.farHysteresis;
     float d = m.focusDistance;
-    if (hiddenRate && d > _settings.glideDistance + (rate == 2 ? 0.0f : band)) {
+    if (HiddenGroups() > 0 && d > _settings.glideDistance + (rate == 2 ? 0.0f : band)) {
         return 2;
     }
     return d > _settings.farDistance + (rate == 0 ? band : 0.0f) ? 1 : 0;
@@ -621,13 +612,12 @@ void NavCrowd::Update(float deltaTime) {
         return;
     }
     ++_frame;
-    int hiddenGroups = static_cast<int>(_farElapsed.size()) - _sightGroups;
     int sightTurn = static_cast<int>(_frame % _sightGroups);
-    int hiddenTurn = hiddenGroups > 0 ? _sightGroups + static_cast<int>(_frame % hiddenGroups) : -1;
+    int hiddenTurn = HiddenGroups() > 0 ? _sightGroups + static_cast<int>(_frame % HiddenGroups()) : -1;
     for (float& elapsed : _farElapsed) {
         elapsed += deltaTime;
     }
-    SleepFar();
+    SetFarAwake(false);
     Step(-1, deltaTime);
     StepFarTurns({sightTurn, hiddenTurn});
     for (Member& m : _members) {

@@ -113,11 +113,11 @@ private:
     void CheckArrival(Member& m);
     void Step(int tier, float deltaTime);
     void SetActive(Member& m, bool active);
-    void SleepFar();
-    void WakeFar();
+    void SetFarAwake(bool awake);
     void SetGroupActive(int group, bool active);
     void StepFarTurns(std::initializer_list<int> turns);
     void ChooseRates(int sightTurn, int hiddenTurn);
+    int HiddenGroups() const;
     int RateOf(const Member& m) const;
     int WantedRate(const Member& m) const;
     void Glide(Member& m, float sinceMove);
