@@ -7,6 +7,18 @@ BUILD="${PATCHWORK_TEST_BUILD:-$ROOT/build/test}"
 
 bash "$ROOT/scripts/setup.sh"
 
+# Formatting is part of the tests: every tracked source must already be as clang-format writes it.
+cd "$ROOT"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t SOURCES < <(git ls-files '*.cpp' '*.h')
+else
+  mapfile -t SOURCES < <(find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+fi
+if ! clang-format --dry-run -Werror "${SOURCES[@]}"; then
+  echo "test: sources are not formatted; run clang-format -i on the files above" >&2
+  exit 1
+fi
+
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPATCHWORK_WERROR=ON -DPATCHWORK_SANITIZE=ON -DPATCHWORK_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
