@@ -1,5 +1,7 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/app/RunLength.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -8,14 +10,17 @@
 namespace Platform {
 
 namespace {
+// The whole text must be the number: no blanks, signs of plus, hex or trailing
+// characters, and nothing that overflows or is not finite.
 bool ParseDouble(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
+}
+
+std::string Number(double value) {
+    char text[32];
+    auto [p, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(text, p) : std::string("?");
 }
 
 bool ParseInt(const std::string& text, long long& out) {
@@ -48,8 +53,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         {"--seconds",
          [&](const std::string& v) {
              double d;
-             if (!ParseDouble(v, d) || d <= 0) {
-                 return std::string("--seconds needs a positive number of seconds, not '") + v + "'";
+             if (!ParseDouble(v, d) || d <= 0 || d > RunLength::MaxSeconds) {
+                 return "--seconds needs a positive number of seconds, at most " +
+                        Number(RunLength::MaxSeconds) + ", not '" + v + "'";
              }
              o.seconds = d;
              return std::string();
@@ -57,8 +63,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         {"--frames",
          [&](const std::string& v) {
              long long n;
-             if (!ParseInt(v, n) || n <= 0 || n > 100000000) {
-                 return std::string("--frames needs a positive whole number, not '") + v + "'";
+             if (!ParseInt(v, n) || n <= 0 || n > MaxFrames) {
+                 return "--frames needs a positive whole number, at most " + std::to_string(MaxFrames) +
+                        ", not '" + v + "'";
              }
              o.frames = static_cast<int>(n);
              return std::string();
@@ -66,7 +73,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         {"--seed",
          [&](const std::string& v) {
              if (!ParseUnsigned(v, o.seed)) {
-                 return std::string("--seed needs a whole number from 0 up, not '") + v + "'";
+                 return std::string("--seed needs a whole number from 0 to 18446744073709551615, not '") + v +
+                        "'";
              }
              o.seedGiven = true;
              return std::string();
@@ -74,8 +82,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         {"--speed",
          [&](const std::string& v) {
              double d;
-             if (!ParseDouble(v, d) || d <= 0 || d > 100) {
-                 return std::string("--speed needs a number above 0 and at most 100, not '") + v + "'";
+             if (!ParseDouble(v, d) || d < RunLength::MinSpeed || d > RunLength::MaxSpeed) {
+                 return "--speed needs a number from " + Number(RunLength::MinSpeed) + " to " +
+                        Number(RunLength::MaxSpeed) + ", not '" + v + "'";
              }
              o.speed = d;
              return std::string();
@@ -176,7 +185,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --seed S            seed of the game's randomness (default 1), so a run can be repeated\n"
            "  --scene NAME        first scene to load (default Boot)\n"
            "  --autopilot         a bot steers the hero and picks upgrades\n"
-           "  --speed X           headless: game time per frame is X times the step (default 1)\n"
+           "  --speed X           headless: game time per frame is X times the step (0.01 to 20, default 1)\n"
            "  --report FILE       write a JSON summary of the run\n"
            "  --events FILE       write the run's game events as JSON lines\n"
            "  --screenshot FILE   write the last rendered frame as PNG\n"

@@ -22,6 +22,8 @@ public:
     static std::string Usage(const std::string& program);
     // Exit code for an invalid command line.
     static constexpr int UsageError = 2;
+    // Most frames a run may be asked for, about nineteen days at 60 per second.
+    static constexpr long long MaxFrames = 100000000;
 };
 
 } // namespace Platform

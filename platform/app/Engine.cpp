@@ -1,5 +1,6 @@
 #include "platform/app/Engine.h"
 
+#include "platform/app/DisplayProbe.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
@@ -23,6 +24,11 @@ Engine::Engine(SceneHost& host, const LaunchOptions& options) : _host(host) {
         _window = Window::TryCreate(w);
         if (!_window) {
             Log::Warning("No window could be opened; the game runs headless.");
+        } else if (options.screenshotFile.empty() && !DisplayProbe::IsVisible(DisplayProbe::VideoDriver())) {
+            // A screenshot keeps the invisible window: it is the only thing that can draw one.
+            Log::Info("No display is available (video driver '" + DisplayProbe::VideoDriver() +
+                      "'); the game runs headless.");
+            _window.reset();
         }
     }
     Input::Reset();

@@ -1,39 +1,31 @@
 #include "platform/app/EventJournal.h"
 
-#include "platform/core/Log.h"
+#include "platform/app/OutputFile.h"
 #include "platform/core/Time.h"
 
 namespace Platform {
 
 namespace {
-std::ofstream& Stream() {
-    static std::ofstream stream;
-    return stream;
+OutputFile& File() {
+    static OutputFile file("event");
+    return file;
 }
 } // namespace
 
 bool EventJournal::Open(const std::string& file) {
-    Close();
-    Stream().open(file, std::ios::out | std::ios::trunc);
-    if (!Stream()) {
-        Log::Error("The event file " + file + " could not be opened for writing.");
-        return false;
-    }
-    return true;
+    return File().Open(file);
 }
 
-void EventJournal::Close() {
-    if (Stream().is_open()) {
-        Stream().close();
-    }
+bool EventJournal::Close() {
+    return File().Close();
 }
 
 bool EventJournal::IsOpen() {
-    return Stream().is_open();
+    return File().IsOpen();
 }
 
 void EventJournal::Write(const std::string& type, nlohmann::json fields) {
-    if (!Stream().is_open()) {
+    if (!File().IsOpen()) {
         return;
     }
     nlohmann::json line = nlohmann::json::object();
@@ -47,7 +39,7 @@ void EventJournal::Write(const std::string& type, nlohmann::json fields) {
         }
     }
     // Flushed per line: a run that crashes still leaves everything before the crash.
-    Stream() << line.dump() << '\n' << std::flush;
+    File().Write(line.dump() + '\n', true);
 }
 
 } // namespace Platform

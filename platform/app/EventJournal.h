@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -12,7 +11,8 @@ namespace Platform {
 class EventJournal {
 public:
     static bool Open(const std::string& file);
-    static void Close();
+    // False when any line could not be written; the error was logged when it happened.
+    static bool Close();
     static bool IsOpen();
     // {"frame": N, "time": T, "unscaledTime": U, "event": type, ...fields}
     static void Write(const std::string& type, nlohmann::json fields = nlohmann::json::object());

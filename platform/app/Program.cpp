@@ -3,6 +3,9 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/EventJournal.h"
+#include "platform/app/HookSession.h"
+#include "platform/app/OutputFile.h"
+#include "platform/app/RunLength.h"
 #include "platform/app/RunStats.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/content/AssetLibrary.h"
@@ -41,15 +44,24 @@ int Program::Main(int argc, char** argv, const Hooks& hooks) {
         std::cerr << name << ": " << parsed.error << "\nTry '" << name << " --help'.\n";
         return CommandLine::UsageError;
     }
+    int code = 0;
     if (parsed.options.showHelp) {
         std::cout << CommandLine::Usage(name);
-        return 0;
-    }
-    if (parsed.options.showVersion) {
+    } else if (parsed.options.showVersion) {
         std::cout << "patchwork " << Version << "\n";
-        return 0;
+    } else {
+        code = Run(parsed.options, hooks);
     }
-    return Run(parsed.options, hooks);
+    if (!FlushStandardOutput()) {
+        std::cerr << name << ": standard output could not be written\n";
+        return code != 0 ? code : 1;
+    }
+    return code;
+}
+
+bool Program::FlushStandardOutput() {
+    std::cout.flush();
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && std::cout.good();
 }
 
 void Program::RegisterEngineTypes() {
@@ -63,18 +75,30 @@ void Program::RegisterEngineTypes() {
     ObjectBuilder::SetLayerResolver([](const std::string& name) { return LayerMask::NameToLayer(name); });
 }
 
-long Program::FrameLimit(const LaunchOptions& options, double step) {
-    if (options.frames) {
-        return *options.frames;
-    }
-    if (options.seconds) {
-        return static_cast<long>(std::ceil(*options.seconds / step - 1e-9));
-    }
-    return -1;
-}
-
 int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
     RunStats stats;
+    // The outputs are opened before anything runs, so a path that cannot be written
+    // fails the run at once instead of after it.
+    OutputFile report("report");
+    if (!options.reportFile.empty() && !report.Open(options.reportFile)) {
+        return 1;
+    }
+    if (!options.eventsFile.empty() && !EventJournal::Open(options.eventsFile)) {
+        return 1;
+    }
+    int code = 1;
+    try {
+        code = Play(options, hooks, stats, report);
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("The run stopped: ") + ex.what());
+    }
+    bool eventsWritten = EventJournal::Close();
+    bool reportWritten = report.Close();
+    return eventsWritten && reportWritten ? code : 1;
+}
+
+int Program::Play(const LaunchOptions& options, const Hooks& hooks, const RunStats& stats,
+                  OutputFile& report) {
     SceneHost host;
     Random::Seed(options.seed);
     AssetLibrary::AddRoot(PATCHWORK_SOURCE_ASSETS_DIR);
@@ -85,85 +109,84 @@ int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
     }
     JsonSceneSource source;
     host.SetSceneSource(&source);
-    if (!options.eventsFile.empty() && !EventJournal::Open(options.eventsFile)) {
-        return 1;
-    }
     Engine engine(host, options);
     if (!options.screenshotFile.empty() && !engine.HasWindow()) {
         Log::Error("A screenshot needs a window, and none could be opened.");
-        EventJournal::Close();
         return 1;
     }
-    if (hooks.onStart) {
-        hooks.onStart(host, options);
-    }
-    try {
-        host.LoadScene(options.scene);
-    } catch (const std::exception& ex) {
-        Log::Error(ex.what());
-        EventJournal::Close();
+    // The game sees how the run really goes: a run that found no display is headless.
+    LaunchOptions effective = options;
+    effective.headless = !engine.HasWindow();
+    // Declared after the engine, so the game lets go of the host before the engine clears it.
+    HookSession session(hooks, host, effective);
+    if (!LoadFirstScene(host, options.scene)) {
         return 1;
     }
 
     auto started = std::chrono::steady_clock::now();
+    bool played = true;
     if (engine.HasWindow()) {
-        RunWindowed(host, *engine.GetWindow(), options, hooks);
+        played = RunWindowed(host, *engine.GetWindow(), options, hooks);
     } else {
         RunHeadless(host, options, hooks);
     }
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (hooks.onStop) {
-        hooks.onStop();
-    }
+    session.Stop();
 
-    nlohmann::json report = stats.Report(host.ActiveSceneName(), options.seed, real);
+    nlohmann::json summary = stats.Report(host.ActiveSceneName(), options.seed, real);
     if (hooks.fillReport) {
-        hooks.fillReport(report);
+        hooks.fillReport(summary);
     }
     std::printf("%s\n", stats.SummaryLine(host.ActiveSceneName(), options.seed, real).c_str());
-    if (!options.reportFile.empty()) {
-        std::ofstream out(options.reportFile);
-        out << report.dump(2) << "\n";
-        if (!out) {
-            Log::Error("The report file " + options.reportFile + " could not be written.");
-        }
+    report.Write(summary.dump(2) + "\n");
+    return played ? 0 : 1;
+}
+
+bool Program::LoadFirstScene(SceneHost& host, const std::string& scene) {
+    try {
+        host.LoadScene(scene);
+        return true;
+    } catch (const std::exception& ex) {
+        Log::Error(ex.what());
+        return false;
     }
-    EventJournal::Close();
-    return 0;
 }
 
 void Program::RunHeadless(SceneHost& host, const LaunchOptions& options, const Hooks& hooks) {
     // A fixed step, so that a seed reproduces a run exactly.
-    const double step = 1.0 / 60.0 * options.speed;
-    long limit = FrameLimit(options, step);
-    if (limit < 0) {
-        limit = static_cast<long>(std::ceil(10.0 / step)); // ten seconds when nothing says how long
+    const double step = RunLength::HeadlessStep(options.speed);
+    if (!(options.speed >= RunLength::MinSpeed && options.speed <= RunLength::MaxSpeed)) {
+        Log::Warning("A speed of " + std::to_string(options.speed) + " cannot be stepped; the run plays at " +
+                     std::to_string(step / RunLength::BaseStep) + ".");
     }
-    for (long frame = 0; frame < limit && !Application::IsQuitRequested(); ++frame) {
-        host.Frame(step);
+    RunLength length(options, true);
+    while (!length.IsOver() && !Application::IsQuitRequested()) {
+        host.Frame(length.NextStep(step));
         if (hooks.afterFrame && !hooks.afterFrame(host)) {
             break;
         }
     }
 }
 
-void Program::RunWindowed(SceneHost& host, Window& window, const LaunchOptions& options, const Hooks& hooks) {
+bool Program::RunWindowed(SceneHost& host, Window& window, const LaunchOptions& options, const Hooks& hooks) {
     FramePacer pacer;
-    long limit = FrameLimit(options, 1.0 / 60.0);
-    for (long frame = 0; limit < 0 || frame < limit; ++frame) {
+    RunLength length(options, false);
+    while (!length.IsOver()) {
         Window::Events events = window.PumpEvents();
         if (events.quit || Application::IsQuitRequested()) {
             break;
         }
         if (window.IsMinimised()) {
             window.WaitForEvent(100); // nothing is drawn, so nothing runs
-            --frame;
             continue;
         }
         int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
         double delta = pacer.Wait(fps);
-        host.Frame(options.frames || options.seconds ? 1.0 / 60.0 : delta);
-        if (!options.screenshotFile.empty() && frame == limit - 1) {
+        // A run of set length steps evenly, so it plays the same whatever the machine.
+        double step = length.NextStep(length.IsLimited() ? RunLength::BaseStep : delta);
+        bool last = length.IsLastFrame(step);
+        host.Frame(step);
+        if (!options.screenshotFile.empty() && last) {
             window.RequestScreenshot(options.screenshotFile);
         }
         window.Present();
@@ -171,11 +194,14 @@ void Program::RunWindowed(SceneHost& host, Window& window, const LaunchOptions& 
             break;
         }
     }
-    if (!options.screenshotFile.empty()) {
-        if (!window.LastScreenshotWritten()) {
-            Log::Error("The screenshot " + options.screenshotFile + " could not be written.");
-        }
+    if (options.screenshotFile.empty()) {
+        return true;
     }
+    if (!window.LastScreenshotWritten()) {
+        Log::Error("The screenshot " + options.screenshotFile + " could not be written.");
+        return false;
+    }
+    return true;
 }
 
 } // namespace Platform

@@ -10,6 +10,8 @@ namespace Platform {
 
 class SceneHost;
 class Window;
+class RunStats;
+class OutputFile;
 
 // The program around the game: reads the command line, sets up the scene host and
 // content, loads the first scene and runs frames until asked to stop. The game
@@ -23,7 +25,8 @@ public:
         std::function<void(SceneHost&, const LaunchOptions&)> onStart;
         // Called after every frame; return false to stop the run.
         std::function<bool(SceneHost&)> afterFrame;
-        // Called after the last frame, while the host and its objects still exist.
+        // Called once after onStart however the run ends (its last frame, a failed first
+        // scene, an exception), while the host and its objects still exist.
         std::function<void()> onStop;
         // Adds game figures to the run report.
         std::function<void(nlohmann::json&)> fillReport;
@@ -36,10 +39,16 @@ public:
     static void RegisterEngineTypes();
 
 private:
-    static long FrameLimit(const LaunchOptions& options, double step);
+    // The run once its output files are open; returns the exit code.
+    static int Play(const LaunchOptions& options, const Hooks& hooks, const RunStats& stats,
+                    OutputFile& report);
+    static bool LoadFirstScene(SceneHost& host, const std::string& scene);
     static void RunHeadless(SceneHost& host, const LaunchOptions& options, const Hooks& hooks);
-    static void RunWindowed(SceneHost& host, Window& window, const LaunchOptions& options,
+    // False when a screenshot was asked for and not written.
+    static bool RunWindowed(SceneHost& host, Window& window, const LaunchOptions& options,
                             const Hooks& hooks);
+    // False when standard output could not take what was printed.
+    static bool FlushStandardOutput();
 };
 
 } // namespace Platform

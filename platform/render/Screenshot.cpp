@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <fstream>
 #include <stb_image_write.h>
 
 namespace Platform {
@@ -50,8 +51,23 @@ bool Screenshot::WritePng(const Image& image, const std::filesystem::path& file)
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    if (stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                       image.width * 4) == 0) {
+    // Encoded in memory and written here: the library's own file writing does not
+    // notice a full disk, and a half-written picture must not pass for a screenshot.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(context)->insert(
+            static_cast<std::vector<unsigned char>*>(context)->end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                               image.width * 4) == 0) {
+        Log::Error("Screenshot '" + file.string() + "' could not be encoded");
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
         Log::Error("Screenshot '" + file.string() + "' could not be written");
         return false;
     }

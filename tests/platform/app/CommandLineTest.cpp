@@ -45,6 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    return o.reportFile == "r.json" && o.screenshotFile == "s.png" &&
                                           o.frames == 5 && o.autopilot && o.speed == 4.0;
                                }},
+                      GoodLine{"LimitsAreAllowed",
+                               {"--speed", "20", "--seconds", "1000000", "--frames", "100000000", "--seed",
+                                "18446744073709551615"},
+                               [](const LaunchOptions& o) {
+                                   return o.speed == 20.0 && o.seconds == 1e6 && o.frames == 100000000 &&
+                                          o.seed == UINT64_MAX;
+                               }},
+                      GoodLine{"SlowestSpeedAndShortRun",
+                               {"--speed", "0.01", "--seconds", "1e-3"},
+                               [](const LaunchOptions& o) { return o.speed == 0.01 && o.seconds == 1e-3; }},
                       GoodLine{"HelpAndVersion",
                                {"--help", "--version"},
                                [](const LaunchOptions& o) { return o.showHelp && o.showVersion; }}),
@@ -64,19 +74,40 @@ TEST_P(BadCommandLines, AreRefusedWithAReason) {
     EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, BadCommandLines,
-                         ::testing::Values(BadLine{"UnknownFlag", {"--fly"}, "unknown option '--fly'"},
-                                           BadLine{"MissingValue", {"--seconds"}, "--seconds needs a value"},
-                                           BadLine{"NotANumber", {"--seconds", "soon"}, "positive number"},
-                                           BadLine{"NegativeSeconds", {"--seconds", "-1"}, "positive number"},
-                                           BadLine{
-                                               "InfiniteSeconds", {"--seconds", "inf"}, "positive number"},
-                                           BadLine{"NegativeSeed", {"--seed", "-3"}, "--seed"},
-                                           BadLine{"BadWindow", {"--window", "big"}, "WIDTHxHEIGHT"},
-                                           BadLine{"SceneWithPath", {"--scene", "../etc"}, "scene name"},
-                                           BadLine{"SwitchWithValue", {"--headless=yes"}, "takes no value"},
-                                           BadLine{"ZeroSpeed", {"--speed", "0"}, "--speed"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Every number is refused whole when any of it is unusable: nothing is clamped,
+// rounded or cut short without a word.
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BadCommandLines,
+    ::testing::Values(BadLine{"UnknownFlag", {"--fly"}, "unknown option '--fly'"},
+                      BadLine{"MissingValue", {"--seconds"}, "--seconds needs a value"},
+                      BadLine{"EmptyInlineValue", {"--seconds="}, "positive number"},
+                      BadLine{"NotANumber", {"--seconds", "soon"}, "positive number"},
+                      BadLine{"NegativeSeconds", {"--seconds", "-1"}, "positive number"},
+                      BadLine{"ZeroSeconds", {"--seconds", "0"}, "positive number"},
+                      BadLine{"InfiniteSeconds", {"--seconds", "inf"}, "positive number"},
+                      BadLine{"NanSeconds", {"--seconds", "nan"}, "positive number"},
+                      BadLine{"HugeSeconds", {"--seconds", "1e308"}, "at most 1000000, not '1e308'"},
+                      BadLine{"OverflowingSeconds", {"--seconds", "1e400"}, "--seconds"},
+                      BadLine{"SecondsWithUnit", {"--seconds", "5s"}, "--seconds"},
+                      BadLine{"SecondsWithBlank", {"--seconds", " 5"}, "--seconds"},
+                      BadLine{"HexSeconds", {"--seconds", "0x10"}, "--seconds"},
+                      BadLine{"FractionalFrames", {"--frames", "2.5"}, "--frames"},
+                      BadLine{"ExponentFrames", {"--frames", "1e3"}, "--frames"},
+                      BadLine{"TooManyFrames", {"--frames", "100000001"}, "at most 100000000"},
+                      BadLine{"OverflowingFrames", {"--frames", "99999999999999999999"}, "--frames"},
+                      BadLine{"NegativeSeed", {"--seed", "-3"}, "--seed"},
+                      BadLine{"OverflowingSeed", {"--seed", "18446744073709551616"}, "--seed"},
+                      BadLine{"SeedWithJunk", {"--seed", "7x"}, "--seed"},
+                      BadLine{"ZeroSpeed", {"--speed", "0"}, "--speed"},
+                      BadLine{"SpeedBeyondTheClock", {"--speed", "30"}, "from 0.01 to 20, not '30'"},
+                      BadLine{"VanishingSpeed", {"--speed", "1e-300"}, "--speed"},
+                      BadLine{"NanSpeed", {"--speed", "nan"}, "--speed"},
+                      BadLine{"InfiniteSpeed", {"--speed", "inf"}, "--speed"},
+                      BadLine{"BadWindow", {"--window", "big"}, "WIDTHxHEIGHT"},
+                      BadLine{"HugeWindow", {"--window", "99999999999999999999x100"}, "WIDTHxHEIGHT"},
+                      BadLine{"SceneWithPath", {"--scene", "../etc"}, "scene name"},
+                      BadLine{"SwitchWithValue", {"--headless=yes"}, "takes no value"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineUsage, NamesEveryFlag) {
     std::string usage = CommandLine::Usage("patchwork");
