@@ -132,7 +132,6 @@ TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
         << "a second of running at the authored speed";
     EXPECT_NEAR(hero->GetTransform()->Position().y, 0, 0.05f) << "on the arena's ground";
 
-    GameTest::SeedSoTheNextHitLands();
     hero->Health()->TakeDamage(1000);
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Lose);
     EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1);
@@ -212,7 +211,6 @@ TEST_F(OutcomeCuesTest, StartIsReportedOnceAfterTheLevelStartedAndALossSoundsBuz
     level->StartLevel();
     level->ResumeGameplay();
     Frames(5);
-    GameTest::SeedSoTheNextHitLands();
     level->Player()->Health()->TakeDamage(1000);
     ASSERT_EQ(level->CurrentLevelState(), ELevelState::Lose);
     EXPECT_EQ(_journal, (std::vector<std::string>{"level started", "analytics Start", "haptic Warning",

@@ -65,7 +65,6 @@ protected:
         return GameTest::MakeLevel(GameTest::MakeHeroTemplate(), {GameTest::MakePoint("Spawn", {0, 0, 0})});
     }
     static void Kill(LevelManager& level) {
-        GameTest::SeedSoTheNextHitLands();
         level.Player()->Health()->TakeDamage(1000);
     }
 
