@@ -118,6 +118,11 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::OnPlayerLevelUp() {
+    // An ended level offers no more choices: pausing it would freeze the lose page and
+    // leave the level in a state that hides its outcome.
+    if (HasEnded()) {
+        return;
+    }
     Platform::Time::SetTimeScale(0);
     ChangeLevelState(ELevelState::SelectionUpgrades);
 }

@@ -30,6 +30,10 @@ public:
 
     ELevelState CurrentLevelState() const { return _currentLevelState; }
     bool IsLevelRunning() const { return _currentLevelState == ELevelState::Gameplay; }
+    // Lost, or won: nothing but a restart moves the level on.
+    bool HasEnded() const {
+        return _currentLevelState == ELevelState::Lose || _currentLevelState == ELevelState::Win;
+    }
     // The hero cloned when the level was created.
     Game::Player* Player() const { return _player.Get(); }
 

@@ -64,9 +64,7 @@ protected:
     LevelManager* MakeStandardLevel() {
         return GameTest::MakeLevel(GameTest::MakeHeroTemplate(), {GameTest::MakePoint("Spawn", {0, 0, 0})});
     }
-    static void Kill(LevelManager& level) {
-        level.Player()->Health()->TakeDamage(1000);
-    }
+    static void Kill(LevelManager& level) { level.Player()->Health()->TakeDamage(1000); }
 
     Platform::LogCapture _log;
     Platform::SceneHost _host;
@@ -152,6 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
                                ELevelState::Lose,
                                1,
                                4},
+                      FlowCase{"LevelUpAfterTheLossIsIgnored",
+                               {Step::Start, Step::Resume, Step::HeroDies, Step::HeroLevelsUp},
+                               ELevelState::Lose,
+                               1,
+                               4},
+                      FlowCase{
+                          "LevelUpsDuringTheLossNeverPauseIt",
+                          {Step::Start, Step::Resume, Step::HeroDies, Step::HeroLevelsUp, Step::HeroLevelsUp},
+                          ELevelState::Lose,
+                          1,
+                          4},
                       FlowCase{"ResumeWithoutStart", {Step::Resume}, ELevelState::Gameplay, 1, 1},
                       FlowCase{"NothingHappensBeforeStart", {}, ELevelState::Start, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
