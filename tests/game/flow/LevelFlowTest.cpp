@@ -113,7 +113,7 @@ struct FlowCase {
 
 class Flow : public LevelFlowTest, public ::testing::WithParamInterface<FlowCase> {};
 
-TEST_P(Flow, EveryOperationSetsItsStateWithoutGuards) {
+TEST_P(Flow, EveryOperationSetsItsStateAndAnEndedLevelStaysEnded) {
     const FlowCase& c = GetParam();
     LevelManager* level = MakeStandardLevel();
     LevelJournal journal(*level);
