@@ -1,5 +1,7 @@
 #include "game/flow/GameFlowTypes.h"
 
+#include "game/flow/LevelControls.h"
+#include "game/flow/LevelHint.h"
 #include "game/flow/LevelManager.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -12,6 +14,8 @@ void GameFlowTypes::Register() {
     TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "ResumeGameplay",
                                                &LevelManager::ResumeGameplay);
     TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "Restart", &LevelManager::Restart);
+    TypeRegistry::RegisterComponent<LevelControls>("LevelControls");
+    TypeRegistry::RegisterComponent<LevelHint>("LevelHint");
 }
 
 } // namespace Game

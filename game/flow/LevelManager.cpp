@@ -4,9 +4,16 @@
 #include "appcore/VibroManager.h"
 #include "game/audio/AudioClipExtensions.h"
 #include "game/audio/SFXManager.h"
+#include "game/enemies/EnemiesController.h"
+#include "game/enemies/EnemyData.h"
+#include "game/enemies/ExperiencesPool.h"
+#include "game/flow/CameraController.h"
+#include "game/flow/IInitializable.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
+#include "game/ui/SkillScreenshotsManager.h"
+#include "game/ui/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -21,8 +28,11 @@ namespace Game {
 
 void LevelManager::Reflect(Platform::Fields& f) {
     f("UI", _ui);
+    f("ExperiencesPool", _experiencesPool);
+    f("SkillScreenshotsManager", _skillScreenshotsManager);
     f("EnemiesController", _enemiesController);
     f("CameraController", _cameraController);
+    f("EnemyData", _enemyData);
     f("_playerTemplate", _playerTemplate);
     f("_playerSpawnPoints", _playerSpawnPoints);
 }
@@ -39,9 +49,9 @@ void LevelManager::Awake() {
 
 void LevelManager::Init() {
     SpawnPlayer();
-    InitializePart(_ui, "UI");
-    InitializePart(_cameraController, "CameraController");
-    InitializePart(_enemiesController, "EnemiesController");
+    InitializePart(UI(), "UI");
+    InitializePart(CameraController(), "CameraController");
+    InitializePart(EnemiesController(), "EnemiesController");
 
     Game::Player* player = _player.Get();
     if (player == nullptr) {
@@ -90,9 +100,9 @@ void LevelManager::SpawnPlayer() {
     _player = Platform::Cloner::Instantiate(*original, position, rotation);
 }
 
-void LevelManager::InitializePart(const Platform::Ref<IInitializable>& part, const char* name) {
-    if (IInitializable* target = part.Get()) {
-        target->Initialize();
+void LevelManager::InitializePart(IInitializable* part, const char* name) {
+    if (part != nullptr) {
+        part->Initialize();
         return;
     }
     Platform::Log::Error("LevelManager on '" + GetSceneObject()->Name() + "': " + name +
@@ -118,6 +128,11 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::OnPlayerLevelUp() {
+    // An ended level offers no more choices: pausing it would freeze the lose page and
+    // leave the level in a state that hides its outcome.
+    if (HasEnded()) {
+        return;
+    }
     Platform::Time::SetTimeScale(0);
     ChangeLevelState(ELevelState::SelectionUpgrades);
 }

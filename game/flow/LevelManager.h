@@ -1,12 +1,12 @@
 #pragma once
 
 #include "game/flow/ELevelState.h"
-#include "game/flow/IInitializable.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
+#include <memory>
 #include <vector>
 
 namespace Platform {
@@ -15,7 +15,14 @@ class Fields;
 
 namespace Game {
 
+class CameraController;
+class EnemiesController;
+class EnemyData;
+class ExperiencesPool;
+class IInitializable;
 class Player;
+class SkillScreenshotsManager;
+class UIManager;
 
 // Owns one run of a level: it clones the hero, sets up the level's parts, and moves
 // the level through its states. Every state change is stored before it is announced,
@@ -30,8 +37,20 @@ public:
 
     ELevelState CurrentLevelState() const { return _currentLevelState; }
     bool IsLevelRunning() const { return _currentLevelState == ELevelState::Gameplay; }
+    // Lost, or won: nothing but a restart moves the level on.
+    bool HasEnded() const {
+        return _currentLevelState == ELevelState::Lose || _currentLevelState == ELevelState::Win;
+    }
     // The hero cloned when the level was created.
     Game::Player* Player() const { return _player.Get(); }
+    // The level's shared parts, as the scene authors them; each is null while the scene
+    // does not carry it.
+    Game::UIManager* UI() const { return _ui.Get(); }
+    Game::ExperiencesPool* ExperiencesPool() const { return _experiencesPool.Get(); }
+    Game::SkillScreenshotsManager* SkillScreenshotsManager() const { return _skillScreenshotsManager.Get(); }
+    Game::EnemiesController* EnemiesController() const { return _enemiesController.Get(); }
+    Game::CameraController* CameraController() const { return _cameraController.Get(); }
+    Game::EnemyData* EnemyData() const { return _enemyData.get(); }
 
     void StartLevel();
     void ResumeGameplay();
@@ -46,7 +65,7 @@ protected:
 private:
     void Init();
     void SpawnPlayer();
-    void InitializePart(const Platform::Ref<IInitializable>& part, const char* name);
+    void InitializePart(IInitializable* part, const char* name);
     void Lose();
     void PlayLoseCues();
     void ChangeLevelState(ELevelState newLevelState);
@@ -55,10 +74,12 @@ private:
 
     ELevelState _currentLevelState = ELevelState::Start;
     Platform::Ref<Game::Player> _player;
-    // Typed by what the level needs of them until their own types exist.
-    Platform::Ref<IInitializable> _ui;
-    Platform::Ref<IInitializable> _enemiesController;
-    Platform::Ref<IInitializable> _cameraController;
+    Platform::Ref<Game::UIManager> _ui;
+    Platform::Ref<Game::ExperiencesPool> _experiencesPool;
+    Platform::Ref<Game::SkillScreenshotsManager> _skillScreenshotsManager;
+    Platform::Ref<Game::EnemiesController> _enemiesController;
+    Platform::Ref<Game::CameraController> _cameraController;
+    std::shared_ptr<Game::EnemyData> _enemyData;
     Platform::Ref<Game::Player> _playerTemplate;
     std::vector<Platform::Ref<Platform::Transform>> _playerSpawnPoints;
 };

@@ -25,12 +25,21 @@ void PlayerHealth::TakeDamage(float value) {
         BaseHealth::TakeDamage(value);
         return;
     }
-    int roll = Platform::Random::Range(0, 100);
-    if (_stats->Miss() >= static_cast<float>(roll)) {
+    if (Dodges()) {
         return;
     }
-    float factor = std::clamp(1.0f - _stats->DamageReducePercent() / 100.0f, 0.0f, 1.0f);
+    // The reduction is already a fraction of the hit; negative armor never makes a hit hurt more.
+    float factor = std::clamp(1.0f - _stats->DamageReducePercent(), 0.0f, 1.0f);
     BaseHealth::TakeDamage(factor * value);
+}
+
+bool PlayerHealth::Dodges() const {
+    // One draw per hit, whatever the chance, so a seeded run replays the same hits. A
+    // chance of m percent dodges a share of m / 100: none at 0, and every hit at 100,
+    // which the comparison alone cannot promise, since the draw can reach 100 itself.
+    float roll = Platform::Random::Range(0.0f, FullMissChance);
+    float chance = _stats->Miss();
+    return chance >= FullMissChance || roll < chance;
 }
 
 } // namespace Game

@@ -18,6 +18,10 @@ public:
     const std::shared_ptr<PlayerStats>& Stats() const { return _stats; }
 
 private:
+    static constexpr float FullMissChance = 100;
+
+    bool Dodges() const;
+
     std::shared_ptr<PlayerStats> _stats;
     bool _reportedMissingStats = false;
 };

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -166,3 +168,166 @@ TEST(LevelRun, DraggingTheOnScreenJoystickTurnsTheRunningHero) {
     EXPECT_GT(facingAfter.x, 0.9f) << "the hero turned toward the drag (+x); it faced (" << facingBefore.x
                                    << ", " << facingBefore.z << ") before";
 }
+
+namespace {
+
+// What a person does to move a waiting level on, or does by mistake.
+enum class Gesture { Tap, TapThatWobbles, Drag, Enter, PadA, Space, HeldFromPlay };
+
+struct PersonCase {
+    const char* name;
+    ELevelState waitsIn; // Start, or Lose after a short play
+    Gesture gesture;
+    bool movesOn; // started, or reloaded into a new run
+};
+
+// Plays one gesture against the level as it waits, through the program's input, and
+// notes whether the level moved on.
+class Person {
+public:
+    explicit Person(const PersonCase& c) : _case(c) {}
+
+    bool Step() {
+        LevelManager* level = LevelManager::Instance();
+        if (level == nullptr) {
+            return true;
+        }
+        if (!_seenLevel) {
+            _seenLevel = true;
+            _firstLevel = level;
+            if (_case.waitsIn == ELevelState::Lose) {
+                level->StartLevel();
+            }
+            return true;
+        }
+        if (_step < 0) {
+            Prepare(*level);
+            return true;
+        }
+        if (_step == 0) {
+            waitedAsAsked = level->CurrentLevelState() == _case.waitsIn;
+        }
+        Send(_step++);
+        if (_step < StepsToWatch) {
+            return true;
+        }
+        LevelManager* now = LevelManager::Instance();
+        movedOn = _case.waitsIn == ELevelState::Start
+                      ? now == _firstLevel.Get() && now->CurrentLevelState() != ELevelState::Start
+                      : now != nullptr && now != _firstLevel.Get() &&
+                            now->CurrentLevelState() == ELevelState::Start;
+        return false;
+    }
+
+    bool waitedAsAsked = false;
+    bool movedOn = false;
+
+private:
+    static constexpr int StepsToWatch = 60; // a reload takes a few frames
+    static constexpr glm::vec2 Finger{270, 300};
+
+    // Waits a few frames in Start, or plays a little and dies, before the gesture.
+    void Prepare(LevelManager& level) {
+        ++_waited;
+        if (_case.waitsIn == ELevelState::Start) {
+            _step = _waited >= 3 ? 0 : -1;
+            return;
+        }
+        if (level.CurrentLevelState() != ELevelState::Gameplay) {
+            return;
+        }
+        if (_waited == 5 && _case.gesture == Gesture::HeldFromPlay) {
+            Platform::Input::ReportMouseButton(0, true, Finger); // steering when the hero falls
+        }
+        if (_waited == 10) {
+            level.Player()->Health()->TakeDamage(1e6f);
+            _step = 0;
+        }
+    }
+
+    void Send(int step) {
+        using Platform::Input;
+        switch (_case.gesture) {
+        case Gesture::Tap:
+            Press(step, Finger, Finger);
+            return;
+        case Gesture::TapThatWobbles:
+            Press(step, Finger, Finger + glm::vec2(12, -8));
+            return;
+        case Gesture::Drag:
+            Press(step, Finger, Finger + glm::vec2(240, 0));
+            return;
+        case Gesture::HeldFromPlay:
+            if (step == 2) {
+                Input::ReportMouseButton(0, false, Finger);
+            }
+            return;
+        case Gesture::Enter:
+        case Gesture::Space:
+            if (step == 0 || step == 1) {
+                Input::ReportKey(_case.gesture == Gesture::Enter ? Platform::Key::Return
+                                                                 : Platform::Key::Space,
+                                 step == 0);
+            }
+            return;
+        case Gesture::PadA:
+            if (step == 0) {
+                Input::ReportGamepadConnected(true);
+            }
+            if (step == 0 || step == 1) {
+                Input::ReportGamepadButton(Platform::GamepadButton::South, step == 0);
+            }
+            return;
+        }
+    }
+
+    static void Press(int step, glm::vec2 from, glm::vec2 to) {
+        if (step == 0) {
+            Platform::Input::ReportMouseButton(0, true, from);
+        } else if (step == 1) {
+            Platform::Input::ReportMouseMoved(glm::mix(from, to, 0.5f));
+        } else if (step == 2) {
+            Platform::Input::ReportMouseMoved(to);
+        } else if (step == 3) {
+            Platform::Input::ReportMouseButton(0, false, to);
+        }
+    }
+
+    PersonCase _case;
+    bool _seenLevel = false;
+    Platform::Ref<LevelManager> _firstLevel; // reads null once a reload replaced it
+    int _waited = 0;
+    int _step = -1;
+};
+
+class PersonPlays : public ::testing::TestWithParam<PersonCase> {};
+
+} // namespace
+
+TEST_P(PersonPlays, ATapEnterOrPadAMovesTheWaitingLevelOnButADragDoesNot) {
+    Platform::LaunchOptions options;
+    options.headless = true;
+    options.frames = 600;
+    Person person(GetParam());
+    Platform::Program::Hooks hooks = GameProgram::Hooks();
+    hooks.afterFrame = [&person](Platform::SceneHost&) { return person.Step(); };
+    ASSERT_EQ(Platform::Program::Run(options, hooks), 0);
+    EXPECT_TRUE(person.waitedAsAsked) << "the gesture was made while the level waited";
+    EXPECT_EQ(person.movedOn, GetParam().movesOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PersonPlays,
+    ::testing::Values(PersonCase{"TapStarts", ELevelState::Start, Gesture::Tap, true},
+                      PersonCase{"ATapMayWobble", ELevelState::Start, Gesture::TapThatWobbles, true},
+                      PersonCase{"EnterStarts", ELevelState::Start, Gesture::Enter, true},
+                      PersonCase{"PadAStarts", ELevelState::Start, Gesture::PadA, true},
+                      PersonCase{"ADragDoesNotStart", ELevelState::Start, Gesture::Drag, false},
+                      PersonCase{"SpaceIsNotAStartKey", ELevelState::Start, Gesture::Space, false},
+                      PersonCase{"TapRestarts", ELevelState::Lose, Gesture::Tap, true},
+                      PersonCase{"EnterRestarts", ELevelState::Lose, Gesture::Enter, true},
+                      PersonCase{"PadARestarts", ELevelState::Lose, Gesture::PadA, true},
+                      PersonCase{"ADragDoesNotRestart", ELevelState::Lose, Gesture::Drag, false},
+                      PersonCase{"LiftingTheSteeringFingerDoesNotRestart", ELevelState::Lose,
+                                 Gesture::HeldFromPlay, false}),
+    [](const auto& info) { return std::string(info.param.name); });

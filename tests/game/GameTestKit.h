@@ -7,7 +7,6 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/TopDownMovement.h"
-#include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/CharacterController.h"
@@ -29,18 +28,6 @@ template <class T, class Owner> T& Field(Owner& owner, const char* name) {
         throw std::logic_error(std::string("no authored field ") + name);
     }
     return *static_cast<T*>(entry->value);
-}
-
-// Seeds the draws so that the next hit on the hero lands: a miss chance of 0 still
-// dodges a draw of 0.
-inline void SeedSoTheNextHitLands() {
-    for (uint64_t seed = 1;; ++seed) {
-        Platform::Random::Seed(seed);
-        if (Platform::Random::Range(0, 100) != 0) {
-            Platform::Random::Seed(seed);
-            return;
-        }
-    }
 }
 
 // An object among the templates: it runs no hooks until it is cloned.

@@ -25,6 +25,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/Text.h"
 #include "tests/game/GameTestKit.h"
 
 #include <filesystem>
@@ -68,6 +69,12 @@ protected:
         const auto* fn = Platform::TypeRegistry::FindMethodFor(level, "LevelManager", method);
         ASSERT_NE(fn, nullptr) << method;
         (*fn)(level, {});
+    }
+    // What the centred hint on the interface tells the player.
+    static std::string HintText() {
+        Platform::SceneObject* hint = Platform::SceneObject::Find("Hint");
+        Platform::Text* label = hint != nullptr ? hint->GetComponent<Platform::Text>() : nullptr;
+        return label != nullptr ? label->GetText() : "(no hint)";
     }
     static std::vector<Game::Player*> Heroes() {
         std::vector<Game::Player*> heroes;
@@ -120,22 +127,28 @@ TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported
 TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
     LevelManager* level = LevelManager::Instance();
     Game::Player* hero = level->Player();
-    Call(*level, "StartLevel");
-    EXPECT_EQ(level->CurrentLevelState(), ELevelState::SelectionUpgrades);
     glm::vec3 start = hero->GetTransform()->Position();
     Frames(10);
-    EXPECT_EQ(hero->GetTransform()->Position(), start) << "the choice holds the hero";
-    Call(*level, "ResumeGameplay");
+    EXPECT_EQ(hero->GetTransform()->Position(), start) << "the hero waits for the start";
+    EXPECT_EQ(HintText(), "Tap to start");
+
+    Call(*level, "StartLevel");
+    EXPECT_EQ(level->CurrentLevelState(), ELevelState::SelectionUpgrades);
+    Frames(1);
+    EXPECT_EQ(level->CurrentLevelState(), ELevelState::Gameplay)
+        << "with no interface there is nothing to choose, and the choice closes at once";
+    EXPECT_EQ(HintText(), "");
+    start = hero->GetTransform()->Position();
     Frames(60);
     glm::vec3 ran = hero->GetTransform()->Position() - start;
     EXPECT_NEAR(glm::length(glm::vec3(ran.x, 0, ran.z)), 5, 0.1f)
         << "a second of running at the authored speed";
     EXPECT_NEAR(hero->GetTransform()->Position().y, 0, 0.05f) << "on the arena's ground";
 
-    GameTest::SeedSoTheNextHitLands();
     hero->Health()->TakeDamage(1000);
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Lose);
     EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1);
+    EXPECT_EQ(HintText(), "Tap to restart");
 
     Platform::Ref<LevelManager> oldLevel = level;
     Platform::Ref<Game::Player> oldHero = hero;
@@ -212,7 +225,6 @@ TEST_F(OutcomeCuesTest, StartIsReportedOnceAfterTheLevelStartedAndALossSoundsBuz
     level->StartLevel();
     level->ResumeGameplay();
     Frames(5);
-    GameTest::SeedSoTheNextHitLands();
     level->Player()->Health()->TakeDamage(1000);
     ASSERT_EQ(level->CurrentLevelState(), ELevelState::Lose);
     EXPECT_EQ(_journal, (std::vector<std::string>{"level started", "analytics Start", "haptic Warning",

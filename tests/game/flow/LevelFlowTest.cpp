@@ -1,8 +1,14 @@
 #include "appcore/SceneManager.h"
+#include "game/enemies/EnemiesController.h"
+#include "game/enemies/EnemyData.h"
+#include "game/enemies/ExperiencesPool.h"
+#include "game/flow/CameraController.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
+#include "game/ui/SkillScreenshotsManager.h"
+#include "game/ui/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
@@ -34,15 +40,22 @@ struct LevelJournal {
 };
 
 // A part of the level that notes when it is set up and what the level offers it then.
-class RecordingPart : public Platform::Behaviour, public IInitializable {
+template <class Part> class RecordingPart : public Part {
 public:
     static inline std::vector<std::string>* journal = nullptr;
     void Initialize() override {
         LevelManager* level = LevelManager::Instance();
-        journal->push_back(GetSceneObject()->Name() +
+        journal->push_back(this->GetSceneObject()->Name() +
                            (level != nullptr && level->Player() != nullptr ? " with hero" : ""));
     }
 };
+
+// A shared part without set-up of its own, standing where the scene would author one.
+template <class Part> class SharedPart : public Part {};
+
+template <class Part> Part* MakePart(const char* name) {
+    return Platform::SceneObject::Create(name)->AddComponent<Part>();
+}
 
 // Subscribes to the hero's death on creation, as the hero's own reactions do.
 class DeathWitness : public Platform::Behaviour {
@@ -64,10 +77,7 @@ protected:
     LevelManager* MakeStandardLevel() {
         return GameTest::MakeLevel(GameTest::MakeHeroTemplate(), {GameTest::MakePoint("Spawn", {0, 0, 0})});
     }
-    static void Kill(LevelManager& level) {
-        GameTest::SeedSoTheNextHitLands();
-        level.Player()->Health()->TakeDamage(1000);
-    }
+    static void Kill(LevelManager& level) { level.Player()->Health()->TakeDamage(1000); }
 
     Platform::LogCapture _log;
     Platform::SceneHost _host;
@@ -103,7 +113,7 @@ struct FlowCase {
 
 class Flow : public LevelFlowTest, public ::testing::WithParamInterface<FlowCase> {};
 
-TEST_P(Flow, EveryOperationSetsItsStateWithoutGuards) {
+TEST_P(Flow, EveryOperationSetsItsStateAndAnEndedLevelStaysEnded) {
     const FlowCase& c = GetParam();
     LevelManager* level = MakeStandardLevel();
     LevelJournal journal(*level);
@@ -153,6 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
                                ELevelState::Lose,
                                1,
                                4},
+                      FlowCase{"LevelUpAfterTheLossIsIgnored",
+                               {Step::Start, Step::Resume, Step::HeroDies, Step::HeroLevelsUp},
+                               ELevelState::Lose,
+                               1,
+                               4},
+                      FlowCase{
+                          "LevelUpsDuringTheLossNeverPauseIt",
+                          {Step::Start, Step::Resume, Step::HeroDies, Step::HeroLevelsUp, Step::HeroLevelsUp},
+                          ELevelState::Lose,
+                          1,
+                          4},
                       FlowCase{"ResumeWithoutStart", {Step::Resume}, ELevelState::Gameplay, 1, 1},
                       FlowCase{"NothingHappensBeforeStart", {}, ELevelState::Start, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -174,26 +195,42 @@ TEST_F(LevelFlowTest, TheHerosOwnDeathHandlerRunsBeforeTheLevelIsLost) {
     EXPECT_EQ(journal.size(), 2u) << "a dead hero does not lose the level twice";
 }
 
-TEST_F(LevelFlowTest, TheLevelSetsUpItsPartsInOrderOnceTheHeroExists) {
+TEST_F(LevelFlowTest, TheLevelSetsUpItsPartsInOrderOnceTheHeroExistsAndHandsThemOut) {
     std::vector<std::string> journal;
-    RecordingPart::journal = &journal;
-    auto part = [](const char* name) {
-        auto* object = Platform::SceneObject::Create(name);
-        auto* p = object->AddComponent<RecordingPart>();
-        return Platform::Ref<IInitializable>(p, static_cast<IInitializable*>(p));
-    };
-    auto ui = part("Interface");
-    auto camera = part("Camera");
-    auto enemies = part("Waves");
-    GameTest::MakeLevel(GameTest::MakeHeroTemplate(), {GameTest::MakePoint("Spawn", {0, 0, 0})},
-                        [&](LevelManager& l) {
-                            GameTest::Field<Platform::Ref<IInitializable>>(l, "UI") = ui;
-                            GameTest::Field<Platform::Ref<IInitializable>>(l, "CameraController") = camera;
-                            GameTest::Field<Platform::Ref<IInitializable>>(l, "EnemiesController") = enemies;
-                        });
+    RecordingPart<UIManager>::journal = &journal;
+    RecordingPart<CameraController>::journal = &journal;
+    RecordingPart<EnemiesController>::journal = &journal;
+    UIManager* ui = MakePart<RecordingPart<UIManager>>("Interface");
+    Game::CameraController* camera = MakePart<RecordingPart<Game::CameraController>>("Camera");
+    Game::EnemiesController* enemies = MakePart<RecordingPart<Game::EnemiesController>>("Waves");
+    ExperiencesPool* experiences = MakePart<SharedPart<ExperiencesPool>>("Experiences");
+    SkillScreenshotsManager* screenshots = MakePart<SharedPart<SkillScreenshotsManager>>("Screenshots");
+    auto enemyData = std::make_shared<EnemyData>();
+    LevelManager* level = GameTest::MakeLevel(
+        GameTest::MakeHeroTemplate(), {GameTest::MakePoint("Spawn", {0, 0, 0})}, [&](LevelManager& l) {
+            GameTest::Field<Platform::Ref<UIManager>>(l, "UI") = ui;
+            GameTest::Field<Platform::Ref<ExperiencesPool>>(l, "ExperiencesPool") = experiences;
+            GameTest::Field<Platform::Ref<SkillScreenshotsManager>>(l, "SkillScreenshotsManager") =
+                screenshots;
+            GameTest::Field<Platform::Ref<Game::EnemiesController>>(l, "EnemiesController") = enemies;
+            GameTest::Field<Platform::Ref<Game::CameraController>>(l, "CameraController") = camera;
+            GameTest::Field<std::shared_ptr<EnemyData>>(l, "EnemyData") = enemyData;
+        });
     EXPECT_EQ(journal,
               (std::vector<std::string>{"Interface with hero", "Camera with hero", "Waves with hero"}));
     EXPECT_EQ(_log.Count(LogLevel::Error), 0);
+
+    EXPECT_EQ(level->UI(), ui);
+    EXPECT_EQ(level->ExperiencesPool(), experiences);
+    EXPECT_EQ(level->SkillScreenshotsManager(), screenshots);
+    EXPECT_EQ(level->EnemiesController(), enemies);
+    EXPECT_EQ(level->CameraController(), camera);
+    EXPECT_EQ(level->EnemyData(), enemyData.get());
+
+    Platform::SceneObject::DestroyImmediate(ui->GetSceneObject());
+    Platform::SceneObject::DestroyImmediate(experiences->GetSceneObject());
+    EXPECT_EQ(level->UI(), nullptr) << "a destroyed part reads as absent";
+    EXPECT_EQ(level->ExperiencesPool(), nullptr);
 }
 
 TEST_F(LevelFlowTest, AbsentPartsAreReportedAsConfigurationErrorsAndTheLevelGoesOn) {

@@ -5,9 +5,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
-#include "tests/game/GameTestKit.h"
 
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -181,16 +181,6 @@ protected:
         _health = MakeHealth<PlayerHealth>();
         _health->Setup(_stats);
     }
-    // The draws a run seeded with `seed` will make, so a test knows which hits miss.
-    static std::vector<int> DrawsOf(uint64_t seed, int count) {
-        Platform::Random::Seed(seed);
-        std::vector<int> draws;
-        for (int i = 0; i < count; ++i) {
-            draws.push_back(Platform::Random::Range(0, 100));
-        }
-        Platform::Random::Seed(seed);
-        return draws;
-    }
     std::shared_ptr<PlayerStats> _stats;
     PlayerHealth* _health = nullptr;
 };
@@ -203,51 +193,57 @@ struct SoftenCase {
 
 class Soften : public HeroHealthTest, public ::testing::WithParamInterface<SoftenCase> {};
 
-TEST_P(Soften, ArmorSoftensAHitThatLands) {
+// The reduction is a fraction of the hit: 10 armor takes off 37.5 %, not 0.375 %.
+TEST_P(Soften, ArmorSoftensAHitByItsReductionFraction) {
     _stats->AddArmor(GetParam().armor);
-    GameTest::SeedSoTheNextHitLands();
     _health->TakeDamage(10);
     EXPECT_NEAR(100 - _health->CurrentHealth(), GetParam().taken, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Soften,
-                         ::testing::Values(SoftenCase{"NoArmor", 0, 10}, SoftenCase{"TenArmor", 10, 9.9625f},
-                                           SoftenCase{"HundredArmor", 100, 9.91429f},
+                         ::testing::Values(SoftenCase{"NoArmor", 0, 10}, SoftenCase{"TenArmor", 10, 6.25f},
+                                           SoftenCase{"FiftyArmor", 50, 2.5f},
+                                           SoftenCase{"HundredArmor", 100, 10.0f / 7},
                                            SoftenCase{"NegativeArmorNeverHurtsMore", -40, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DodgeCase {
     const char* name;
     float miss;
+    double share; // of the hits avoided
 };
 
 class Dodge : public HeroHealthTest, public ::testing::WithParamInterface<DodgeCase> {};
 
-// A miss chance of m dodges exactly the draws 0..floor(m) of [0, 100), silently.
-TEST_P(Dodge, AHitMissesWhenTheDrawIsAtMostTheMissChance) {
-    _stats->AddMiss(GetParam().miss);
-    std::vector<int> draws = DrawsOf(77, 400);
-    int expectedLanded = 0;
-    for (int r : draws) {
-        expectedLanded += GetParam().miss >= static_cast<float>(r) ? 0 : 1;
-    }
+// Over many seeded hits a miss chance of m percent avoids a share of m / 100, within
+// four standard deviations; 0 % avoids none and 100 % every one, exactly.
+TEST_P(Dodge, AMissChanceAvoidsItsShareOfHitsSilently) {
+    constexpr int Hits = 20000;
+    constexpr float Damage = 1.0f / 1024; // sums of it stay exact in a float
+    const DodgeCase& c = GetParam();
+    _stats->AddMiss(c.miss);
+    int landed = 0;
     int events = 0;
+    _health->OnTakeDamage.Subscribe([&] { ++landed; });
     _health->OnHealthChanged.Subscribe([&] { ++events; });
-    _health->OnTakeDamage.Subscribe([&] { ++events; });
-    for (size_t i = 0; i < draws.size(); ++i) {
-        _health->TakeDamage(0.01f);
+    Platform::Random::Seed(77);
+    for (int i = 0; i < Hits; ++i) {
+        _health->TakeDamage(Damage);
     }
-    EXPECT_EQ(events, 2 * expectedLanded) << "a miss raises nothing";
-    EXPECT_NEAR(_health->CurrentHealth(), 100 - 0.01f * expectedLanded, 1e-2f);
-    if (GetParam().miss >= 99) {
-        EXPECT_EQ(expectedLanded, 0);
-    }
+    double avoided = 1.0 - static_cast<double>(landed) / Hits;
+    double tolerance = 4 * std::sqrt(c.share * (1 - c.share) / Hits);
+    EXPECT_NEAR(avoided, c.share, tolerance);
+    EXPECT_EQ(events, landed) << "a miss raises nothing";
+    EXPECT_EQ(_health->CurrentHealth(), 100 - Damage * landed) << "a miss changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dodge,
-                         ::testing::Values(DodgeCase{"NoMissStillDodgesTheZeroDraw", 0},
-                                           DodgeCase{"FractionalRoundsDown", 49.5f}, DodgeCase{"Ninety", 90},
-                                           DodgeCase{"NinetyNineDodgesEverything", 99}),
+                         ::testing::Values(DodgeCase{"NoChanceNeverDodges", 0, 0},
+                                           DodgeCase{"AFractionalChanceIsNotRoundedUp", 2.5f, 0.025},
+                                           DodgeCase{"Tenth", 10, 0.10}, DodgeCase{"Half", 50, 0.5},
+                                           DodgeCase{"Ninety", 90, 0.9},
+                                           DodgeCase{"NinetyNineStillLetsSomeThrough", 99, 0.99},
+                                           DodgeCase{"FullChanceDodgesEverything", 100, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VitalsTest, HeroHealthWithoutStatsTakesHitsPlainlyAndSaysSoOnce) {
