@@ -21,6 +21,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Window.h"
 #include "platform/services/Application.h"
+#include "platform/services/PreferencesSaver.h"
 #include "platform/ui/UiTypes.h"
 
 #include <chrono>
@@ -76,6 +77,7 @@ long Program::FrameLimit(const LaunchOptions& options, double step) {
 int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
     RunStats stats;
     SceneHost host;
+    PreferencesSaver::Attach(host);
     Random::Seed(options.seed);
     AssetLibrary::AddRoot(PATCHWORK_SOURCE_ASSETS_DIR);
     AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
