@@ -2,6 +2,7 @@
 
 #include "platform/services/Preferences.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,9 +18,10 @@ namespace ServicesTest {
 class PreferencesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("prefs-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Parameterised names hold a '/', which would nest the folder and outlive the test.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        _dir = std::filesystem::temp_directory_path() / ("prefs-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         _file = _dir / "preferences.json";
