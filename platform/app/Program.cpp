@@ -24,6 +24,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Window.h"
 #include "platform/services/Application.h"
+#include "platform/services/PreferencesSaver.h"
 #include "platform/ui/UiTypes.h"
 
 #include <chrono>
@@ -100,6 +101,7 @@ int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
 int Program::Play(const LaunchOptions& options, const Hooks& hooks, const RunStats& stats,
                   OutputFile& report) {
     SceneHost host;
+    PreferencesSaver::Attach(host);
     Random::Seed(options.seed);
     AssetLibrary::AddRoot(PATCHWORK_SOURCE_ASSETS_DIR);
     AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);

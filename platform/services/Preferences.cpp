@@ -1,13 +1,15 @@
 #include "platform/services/Preferences.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/PreferencesFile.h"
+#include "platform/services/Utf8.h"
 
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <unistd.h>
+#include <optional>
 
 namespace Platform {
 
@@ -15,17 +17,40 @@ namespace {
 constexpr const char* AppFolder = "patchwork-hero";
 constexpr const char* FileName = "preferences.json";
 
-// fsync so the rename below never exposes a file whose data is still in flight.
-bool WriteDurably(const std::filesystem::path& file, const std::string& text) {
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
+using Value = std::variant<int, float, std::string>;
+
+// A stored value as the store holds it, or a reason why it cannot be; numbers out of
+// the 32-bit range are refused, never wrapped or rounded to infinity.
+std::optional<Value> ValueOf(const nlohmann::json& v, std::string& problem) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+            problem = "holds " + v.dump() + ", too large for a stored integer";
+            return std::nullopt;
+        }
+        return static_cast<int>(u);
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    if (v.is_number_integer()) {
+        auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+            problem = "holds " + v.dump() + ", outside the range of a stored integer";
+            return std::nullopt;
+        }
+        return static_cast<int>(i);
+    }
+    if (v.is_number_float()) {
+        auto d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            problem = "holds " + v.dump() + ", outside the range of a stored float";
+            return std::nullopt;
+        }
+        return static_cast<float>(d);
+    }
+    if (v.is_string()) {
+        return v.get<std::string>();
+    }
+    problem = "has an unusable value";
+    return std::nullopt;
 }
 } // namespace
 
@@ -49,93 +74,129 @@ std::filesystem::path Preferences::FilePath() {
 }
 
 void Preferences::UseFile(const std::filesystem::path& file) {
+    // A folder removed under the store belongs to a session that is over (a test, a
+    // tool); bringing it back just to write into it would leave litter behind.
+    std::error_code ec;
+    if (_loaded && _dirty && std::filesystem::is_directory(FilePath().parent_path(), ec)) {
+        Flush();
+    }
     _file = file;
-    Reload();
+    Load();
 }
 
 void Preferences::Reload() {
-    _values.clear();
-    _loaded = false;
-    EnsureLoaded();
+    if (_loaded) {
+        Flush();
+    }
+    Load();
 }
 
 void Preferences::EnsureLoaded() {
-    if (_loaded) {
-        return;
+    if (!_loaded) {
+        Load();
     }
+}
+
+void Preferences::Load() {
+    _values.clear();
     _loaded = true;
+    _dirty = false;
+    _failing = false;
+    _tickWrote = false;
     std::filesystem::path file = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    PreferencesFile::Contents contents = PreferencesFile::Read(file);
+    if (!contents.exists) {
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string reason;
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (in.bad()) {
-        reason = "it could not be read";
-    } else if (doc.is_discarded() || !doc.is_object()) {
-        reason = "it is not a valid preferences file";
-    }
-    if (reason.empty()) {
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            const auto& v = it.value();
-            if (v.is_number_integer()) {
-                _values[it.key()] = v.get<int>();
-            } else if (v.is_number()) {
-                _values[it.key()] = v.get<float>();
-            } else if (v.is_string()) {
-                _values[it.key()] = v.get<std::string>();
+    if (contents.problem.empty()) {
+        for (auto it = contents.doc.begin(); it != contents.doc.end(); ++it) {
+            std::string problem;
+            if (std::optional<Value> value = ValueOf(it.value(), problem)) {
+                _values[it.key()] = std::move(*value);
             } else {
-                Log::Warning("Preference '" + it.key() + "' in " + file.string() +
-                             " has an unusable value; ignored.");
+                Log::Warning("Preference '" + it.key() + "' in " + file.string() + " " + problem +
+                             "; its default is used.");
             }
         }
         return;
     }
     // Keep the damaged file for inspection instead of overwriting it on the next save.
-    std::filesystem::path backup = file;
-    backup += ".corrupt";
-    std::filesystem::rename(file, backup, ec);
-    Log::Warning("Preferences file " + file.string() + " was unusable (" + reason + "); kept it as " +
-                 backup.string() + " and started from defaults.");
+    std::filesystem::path backup = PreferencesFile::SetAside(file);
+    std::string kept = backup.empty() ? "it could not be set aside" : "kept it as " + backup.string();
+    Log::Warning("Preferences file " + file.string() + " was unusable (" + contents.problem + "); " + kept +
+                 " and started from defaults.");
 }
 
-bool Preferences::Write() {
+bool Preferences::Write(bool reportRepeatedFailure) {
     std::filesystem::path file = FilePath();
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, value] : _values) {
-        std::visit([&](auto& v) { doc[key] = v; }, value);
-    }
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    if (!WriteDurably(temp, doc.dump(2) + "\n")) {
-        Log::Error("Preferences could not be written to " + temp.string() + "; the previous file is kept.");
-        std::filesystem::remove(temp, ec);
+    std::string text;
+    try {
+        nlohmann::json doc = nlohmann::json::object();
+        for (auto& [key, value] : _values) {
+            std::visit([&](auto& v) { doc[key] = v; }, value);
+        }
+        text = doc.dump(2) + "\n";
+    } catch (const std::exception& ex) {
+        // Values are checked on the way in, so this means a bug, not bad input.
+        Log::Error("Preferences could not be turned into text: " + std::string(ex.what()));
         return false;
     }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        Log::Error("Preferences could not replace " + file.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
+    std::string error;
+    if (!PreferencesFile::Replace(file, text, error)) {
+        if (reportRepeatedFailure || !_failing) {
+            Log::Error("Preferences could not be written to " + file.string() + ": " + error +
+                       "; the previous file is kept.");
+        }
+        _failing = true;
         return false;
     }
+    if (_failing) {
+        Log::Info("Preferences are written to " + file.string() + " again.");
+    }
+    _failing = false;
+    _dirty = false;
     return true;
 }
 
 bool Preferences::Save() {
     EnsureLoaded();
-    return Write();
+    return Write(true);
+}
+
+void Preferences::Tick(double unscaledNow) {
+    if (!_dirty) {
+        return;
+    }
+    // A clock that went backwards belongs to a new frame clock: the last write is long past.
+    double since = unscaledNow - _lastTickWrite;
+    if (_tickWrote && since >= 0 && since < MinWriteInterval) {
+        return;
+    }
+    _tickWrote = true;
+    _lastTickWrite = unscaledNow;
+    Write(false);
+}
+
+bool Preferences::Flush() {
+    return !_dirty || Write(false);
+}
+
+bool Preferences::AcceptKey(const std::string& key) {
+    if (Utf8::IsValid(key)) {
+        return true;
+    }
+    Log::Warning("Preference key '" + Utf8::Printable(key) + "' is not valid UTF-8; the change is ignored.");
+    return false;
 }
 
 void Preferences::Set(const std::string& key, Value value) {
     EnsureLoaded();
+    auto it = _values.find(key);
+    if (it != _values.end() && it->second == value) {
+        return;
+    }
     _values[key] = std::move(value);
-    Write();
+    _dirty = true;
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {
@@ -160,7 +221,7 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) {
         return *f;
     }
     if (auto* i = std::get_if<int>(&it->second)) {
-        return static_cast<float>(*i); // a whole-number float reads back as an integer from JSON
+        return static_cast<float>(*i); // a whole-number float may have been written as an integer
     }
     return defaultValue;
 }
@@ -178,12 +239,32 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
-    Set(key, value);
+    if (AcceptKey(key)) {
+        Set(key, value);
+    }
 }
+
 void Preferences::SetFloat(const std::string& key, float value) {
+    if (!AcceptKey(key)) {
+        return;
+    }
+    if (!std::isfinite(value)) {
+        Log::Warning("Preference '" + key + "' cannot hold " + std::to_string(value) +
+                     "; the previous value is kept.");
+        return;
+    }
     Set(key, value);
 }
+
 void Preferences::SetString(const std::string& key, const std::string& value) {
+    if (!AcceptKey(key)) {
+        return;
+    }
+    if (!Utf8::IsValid(value)) {
+        Log::Warning("Preference '" + key + "' was given text that is not valid UTF-8 ('" +
+                     Utf8::Printable(value) + "'); the previous value is kept.");
+        return;
+    }
     Set(key, value);
 }
 
@@ -195,14 +276,16 @@ bool Preferences::HasKey(const std::string& key) {
 void Preferences::DeleteKey(const std::string& key) {
     EnsureLoaded();
     if (_values.erase(key) != 0) {
-        Write();
+        _dirty = true;
     }
 }
 
 void Preferences::DeleteAll() {
     EnsureLoaded();
-    _values.clear();
-    Write();
+    if (!_values.empty()) {
+        _values.clear();
+        _dirty = true;
+    }
 }
 
 } // namespace Platform

@@ -27,6 +27,15 @@ Transform* TransformOf(Probe* p) {
     return p->GetTransform();
 }
 
+// Switches its own object off from inside Awake, wherever that Awake runs.
+class SwitchesOffInAwake : public Probe {
+protected:
+    void Awake() override {
+        Probe::Awake();
+        GetSceneObject()->SetActive(false);
+    }
+};
+
 const Scenario kScenarios[] = {
     {"ActiveObjectWakesInsideAddComponentAndStartsNextFrame",
      [](HostFixture& f) {
@@ -262,6 +271,64 @@ const Scenario kScenarios[] = {
      },
      {"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "B.OnDisable",
       "B.OnDestroy", "|"}},
+
+    {"ObjectDeactivatedInsideAwakeIsNotEnabledUntilReactivated",
+     [](HostFixture& f) {
+         Probe* a = f.Make("A", nullptr, false);
+         a->onAwake = [](Probe& self) { self.GetSceneObject()->SetActive(false); };
+         ObjectOf(a)->SetActive(true);
+         f.Frame();
+         a->onAwake = nullptr;
+         ObjectOf(a)->SetActive(true);
+         f.Frame();
+     },
+     {"A.Awake", "|", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "|"}},
+
+    {"BehaviourDestroyedInItsOwnUpdateStillFinishesTheFrame",
+     [](HostFixture& f) {
+         Probe* a = f.Make("A");
+         f.Make("B");
+         f.Frame();
+         f.journal.Take();
+         a->onUpdate = [](Probe& self) { SceneObject::Destroy(&self); };
+         f.Frame();
+         f.Frame();
+     },
+     {"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "|", "B.Update",
+      "B.LateUpdate", "|"}},
+
+    {"BehaviourDestroyedImmediatelyInItsOwnUpdateDoesNotSkipTheNextOne",
+     [](HostFixture& f) {
+         Probe* a = f.Make("A");
+         f.Make("B");
+         f.Frame();
+         f.journal.Take();
+         a->onUpdate = [](Probe& self) { SceneObject::DestroyImmediate(&self); };
+         f.Frame();
+         f.Frame();
+     },
+     {"A.Update", "A.OnDisable", "A.OnDestroy", "B.Update", "B.LateUpdate", "|", "B.Update", "B.LateUpdate",
+      "|"}},
+
+    {"ObjectDeactivatedInsideAwakeDuringAddComponentIsNotEnabled",
+     [](HostFixture& f) {
+         SceneObject* o = SceneObject::Create("A");
+         o->AddComponent<SwitchesOffInAwake>();
+         f.Frame();
+         o->SetActive(true);
+         f.Frame();
+     },
+     {"A.Awake", "|", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "|"}},
+
+    {"CloneDeactivatedInsideAwakeIsNotEnabled",
+     [](HostFixture& f) {
+         Probe* t = f.MakeTemplate("T");
+         ObjectOf(t)->AddComponent<SwitchesOffInAwake>()->SetLabel("T2");
+         f.Make("Child", TransformOf(t));
+         Cloner::Instantiate(*ObjectOf(t));
+         f.Frame();
+     },
+     {"T.Awake", "T.OnEnable", "T2.Awake", "T.OnDisable", "|"}},
 };
 
 class LifecycleTest : public ::testing::TestWithParam<Scenario>, public HostFixture {};

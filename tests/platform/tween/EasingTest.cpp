@@ -27,7 +27,60 @@ const Family Families[] = {
     {"Bounce", Ease::InBounce, Ease::OutBounce, Ease::InOutBounce, false},
 };
 
+// Reference values worked out from the usual closed forms (for example in-out cubic is
+// 4t^3 below one half and 1 - (2 - 2t)^3 / 2 above; out-elastic is
+// 2^(-10t) sin((10t - 0.75) 2pi/3) + 1; flashes are 1/2 - 1/2 cos(3 pi x) on quad-eased
+// time x), at a point in each half so both branches of the in-out forms are checked.
+struct Reference {
+    Ease ease;
+    float t;
+    float expected;
+};
+
+const Reference References[] = {
+    {Ease::InSine, 0.2f, 0.048943f},     {Ease::InSine, 0.7f, 0.546010f},
+    {Ease::OutSine, 0.2f, 0.309017f},    {Ease::OutSine, 0.7f, 0.891007f},
+    {Ease::InOutSine, 0.2f, 0.095492f},  {Ease::InOutSine, 0.7f, 0.793893f},
+    {Ease::InQuad, 0.2f, 0.04f},         {Ease::InQuad, 0.7f, 0.49f},
+    {Ease::OutQuad, 0.2f, 0.36f},        {Ease::OutQuad, 0.7f, 0.91f},
+    {Ease::InOutQuad, 0.2f, 0.08f},      {Ease::InOutQuad, 0.7f, 0.82f},
+    {Ease::InCubic, 0.2f, 0.008f},       {Ease::InCubic, 0.7f, 0.343f},
+    {Ease::OutCubic, 0.2f, 0.488f},      {Ease::OutCubic, 0.7f, 0.973f},
+    {Ease::InOutCubic, 0.2f, 0.032f},    {Ease::InOutCubic, 0.7f, 0.892f},
+    {Ease::InQuart, 0.2f, 0.0016f},      {Ease::InQuart, 0.7f, 0.2401f},
+    {Ease::OutQuart, 0.2f, 0.5904f},     {Ease::OutQuart, 0.7f, 0.9919f},
+    {Ease::InOutQuart, 0.2f, 0.0128f},   {Ease::InOutQuart, 0.7f, 0.9352f},
+    {Ease::InQuint, 0.2f, 0.00032f},     {Ease::InQuint, 0.7f, 0.16807f},
+    {Ease::OutQuint, 0.2f, 0.67232f},    {Ease::OutQuint, 0.7f, 0.99757f},
+    {Ease::InOutQuint, 0.2f, 0.00512f},  {Ease::InOutQuint, 0.7f, 0.96112f},
+    {Ease::InExpo, 0.2f, 0.00390625f},   {Ease::InExpo, 0.7f, 0.125f},
+    {Ease::OutExpo, 0.2f, 0.75f},        {Ease::OutExpo, 0.7f, 0.9921875f},
+    {Ease::InOutExpo, 0.2f, 0.0078125f}, {Ease::InOutExpo, 0.7f, 0.96875f},
+    {Ease::InCirc, 0.2f, 0.020204f},     {Ease::InCirc, 0.7f, 0.285857f},
+    {Ease::OutCirc, 0.2f, 0.6f},         {Ease::OutCirc, 0.7f, 0.953939f},
+    {Ease::InOutCirc, 0.2f, 0.041742f},  {Ease::InOutCirc, 0.7f, 0.9f},
+    {Ease::InBack, 0.2f, -0.046451f},    {Ease::InBack, 0.7f, 0.092868f},
+    {Ease::OutBack, 0.2f, 0.705802f},    {Ease::OutBack, 0.7f, 1.080200f},
+    {Ease::InOutBack, 0.2f, -0.092556f}, {Ease::InOutBack, 0.7f, 1.078833f},
+    {Ease::InElastic, 0.2f, -0.001953f}, {Ease::InElastic, 0.7f, 0.125f},
+    {Ease::OutElastic, 0.2f, 1.125f},    {Ease::OutElastic, 0.7f, 1.003906f},
+    {Ease::InBounce, 0.2f, 0.06f},       {Ease::InBounce, 0.7f, 0.319375f},
+    {Ease::OutBounce, 0.2f, 0.3025f},    {Ease::OutBounce, 0.7f, 0.930625f},
+    {Ease::InOutBounce, 0.2f, 0.11375f}, {Ease::InOutBounce, 0.7f, 0.955f},
+    {Ease::Flash, 0.2f, 0.654508f},      {Ease::Flash, 0.7f, 0.024472f},
+    {Ease::InFlash, 0.2f, 0.035112f},    {Ease::InFlash, 0.7f, 0.547054f},
+    {Ease::OutFlash, 0.2f, 0.984292f},   {Ease::OutFlash, 0.7f, 0.830656f},
+    {Ease::InOutFlash, 0.2f, 0.135516f}, {Ease::InOutFlash, 0.7f, 0.437333f},
+};
+
 } // namespace
+
+TEST(Easing, EveryCurveMatchesItsReferenceValues) {
+    for (const Reference& r : References) {
+        EXPECT_NEAR(Easing::Evaluate(r.ease, r.t), r.expected, 2e-5f)
+            << EnumNames<Ease>::values[static_cast<size_t>(r.ease)].second << " at " << r.t;
+    }
+}
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsExactlyAtOne) {
     for (const Family& f : Families) {
