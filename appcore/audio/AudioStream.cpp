@@ -128,6 +128,7 @@ void AudioStream::OnDestroy() {
 }
 
 void AudioStream::ResetStream() {
+    ++_use;
     UnsubscribeSettings();
     SetGroup(nullptr);
     _id.reset();

@@ -6,6 +6,7 @@
 #include "appcore/audio/AudioContainerExtensions.h"
 #include "appcore/audio/AudioGroup.h"
 #include "appcore/audio/AudioStreamExtensions.h"
+#include "appcore/audio/AudioStreamHandle.h"
 
 #include <optional>
 #include <string>
@@ -278,6 +279,33 @@ INSTANTIATE_TEST_SUITE_P(
                       PitchCase{"AllThree", 1.5f, 0.5f, 2.0f, Flag::None, 1.5f},
                       PitchCase{"OwnPitchGroupOverridden", 1.5f, 0.5f, 2.0f, Flag::Pitch, 3.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioStreamTest, AHandleLapsesWhenItsPooledStreamGoesBackAndStaysWithItsNextUse) {
+    IAudioStream* beep = AudioStream::Play(Clip("beep", 0.05));
+    AudioStreamHandle held(beep);
+    EXPECT_EQ(held.Get(), beep);
+    Frames(5); // the clip ends by itself
+    EXPECT_TRUE(IsIdleInPool(beep));
+    EXPECT_EQ(held.Get(), nullptr);
+
+    IAudioStream* next = AudioStream::Play(Clip("next", 1), {.loop = true});
+    ASSERT_EQ(next, beep) << "the pool hands out the voice it just got back";
+    AudioStreamHandle current(next);
+    EXPECT_EQ(held.Get(), nullptr) << "the old handle does not wake up with the voice's next use";
+    EXPECT_EQ(current.Get(), next);
+    AudioStreamExtensions::Stop(held.Get());
+    EXPECT_TRUE(SourceOf(next)->IsPlaying());
+
+    // A stream of the caller's own source is never handed to anyone else: it stays held.
+    auto* speaker = Platform::SceneObject::Create("Speaker");
+    IAudioStream* own =
+        AudioStream::Play(Clip("own", 0.05), {.source = speaker->AddComponent<AudioSource>()});
+    AudioStreamHandle ownHeld(own);
+    Frames(5);
+    EXPECT_EQ(ownHeld.Get(), own);
+    Platform::SceneObject::DestroyImmediate(speaker);
+    EXPECT_EQ(ownHeld.Get(), nullptr);
+}
 
 TEST_F(AudioStreamTest, MasterGlideReachesPlayingSources) {
     IAudioStream* s = AudioStream::Play(Clip("pad", 2), {.loop = true});
