@@ -51,13 +51,34 @@ std::shared_ptr<ISceneTransition> SceneManager::ChangeScene(const std::string& s
         return transition;
     }
 
+    std::shared_ptr<Platform::SceneLoadOperation> operation;
     try {
-        SceneHost::Get().LoadScene(sceneName);
-        Finish(transition, LoadSceneState::Activated);
+        operation = SceneHost::Get().LoadScene(sceneName);
     } catch (const std::exception& ex) {
         Fail(transition, ex.what());
+        return transition;
     }
+    if (operation->IsDone()) {
+        EndLoad(transition, *operation);
+        return transition;
+    }
+    // Inside a frame the host swaps scenes at the frame's end: until the new scene is
+    // live the request is under way and keeps the slot, so a second one is refused.
+    operation->OnCompleted.Subscribe(
+        [this, transition](const Platform::SceneLoadOperation& done) { EndLoad(transition, done); }, this);
     return transition;
+}
+
+void SceneManager::EndLoad(const std::shared_ptr<SceneTransition>& transition,
+                           const Platform::SceneLoadOperation& operation) {
+    if (operation.Failed()) {
+        Fail(transition, operation.Error());
+        return;
+    }
+    if (transition->Async()) {
+        transition->SetLoadingPercent(1.0f);
+    }
+    Finish(transition, LoadSceneState::Activated);
 }
 
 void SceneManager::Finish(const std::shared_ptr<SceneTransition>& transition, LoadSceneState state) {
@@ -92,14 +113,8 @@ Platform::Routine SceneManager::LoadAsyncScene(std::shared_ptr<SceneTransition> 
         transition->SetLoadingPercent(operation->Progress());
         operation->SetAllowSceneActivation(transition->IsActivationAllowed());
         co_await Platform::Wait::Frame();
-    } while (!operation->IsDone() && !operation->Failed());
-
-    if (operation->Failed()) {
-        Fail(transition, operation->Error());
-        co_return;
-    }
-    transition->SetLoadingPercent(1.0f);
-    Finish(transition, LoadSceneState::Activated);
+    } while (!operation->IsDone());
+    EndLoad(transition, *operation);
 }
 
 } // namespace AppCore

@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace Platform {
+class SceneLoadOperation;
+}
+
 namespace AppCore {
 
 class SceneManager final : public AppService<SceneManager, ISceneManager>, public ISceneManager {
@@ -56,6 +60,9 @@ public:
 
 private:
     Platform::Routine LoadAsyncScene(std::shared_ptr<SceneTransition> transition);
+    // Ends a transition the way its host operation ended.
+    void EndLoad(const std::shared_ptr<SceneTransition>& transition,
+                 const Platform::SceneLoadOperation& operation);
     void Finish(const std::shared_ptr<SceneTransition>& transition, LoadSceneState state);
     void Fail(const std::shared_ptr<SceneTransition>& transition, const std::string& error);
 

@@ -128,6 +128,7 @@ void AudioStream::OnDestroy() {
 }
 
 void AudioStream::ResetStream() {
+    ++_use;
     UnsubscribeSettings();
     SetGroup(nullptr);
     _id.reset();
@@ -239,6 +240,10 @@ void AudioStream::ApplyEffectiveValues() {
     AudioSource* source = _source.Get();
     if (source != nullptr) {
         source->SetVolume(volume);
+        // Pitch too: the layers only announce changes, so a stream that joins a group or
+        // starts under a master already pitched would otherwise play at its own pitch
+        // until the next change.
+        source->SetPitch(EffectivePitch());
         source->SetMute(mute);
     }
     _pause = pause;

@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +71,8 @@ public:
     void SetOnComplete(Callback callback);
     // The effective pause last applied to the source.
     bool IsPausedEffectively() const { return _pause; }
+    // Counts the resets: each starts a new use of this voice (see AudioStreamHandle).
+    uint64_t Use() const { return _use; }
 
     static AudioStream* CreateFromSource(Platform::AudioSource* source);
     static Builder GetBuilder(Platform::AudioSource* source);
@@ -116,6 +119,7 @@ private:
     std::shared_ptr<IAudioGroup> _group;
     OverrideAudioSettingsFlag _overrideGroupFlags = OverrideAudioSettingsFlag::None;
     std::vector<Callback> _onComplete;
+    uint64_t _use = 0;
 
     // Which layers this stream listens to, so it listens to each exactly once.
     bool _ownSubscribed = false;

@@ -42,15 +42,10 @@ void SFXManager::OnDestroy() {
     }
 }
 
-Platform::Ref<AppCore::IAudioStream> SFXManager::Hold(AppCore::IAudioStream* stream) {
-    // Streams are pooled components; the reference lapses if the pool's object goes.
-    return Platform::Ref<AppCore::IAudioStream>(dynamic_cast<Platform::Object*>(stream), stream);
-}
-
 void SFXManager::PlayMusic() {
     StopMusic();
     AppCore::IAudioGroupManager* groups = AppCore::AudioGroupManager::Instance();
-    _musicAudioStream = Hold(AppCore::AudioStream::Play(
+    _musicAudioStream = AppCore::AudioStreamHandle(AppCore::AudioStream::Play(
         _music, {.volume = 0.8f, .group = groups ? groups->MusicGroup() : nullptr, .loop = true}));
 }
 
@@ -63,7 +58,7 @@ void SFXManager::StopMusic() {
 
 void SFXManager::PlayLazer() {
     StopLazer();
-    _lazerAudioStream = Hold(AppCore::AudioStream::Play(_lazer, {.volume = 0.4f}));
+    _lazerAudioStream = AppCore::AudioStreamHandle(AppCore::AudioStream::Play(_lazer, {.volume = 0.4f}));
 }
 
 void SFXManager::StopLazer() {

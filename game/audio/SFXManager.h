@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appcore/audio/AudioStreamHandle.h"
 #include "appcore/audio/IAudioStream.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
@@ -41,7 +42,6 @@ protected:
 private:
     void PlayMusic();
     void StopMusic();
-    static Platform::Ref<AppCore::IAudioStream> Hold(AppCore::IAudioStream* stream);
 
     static inline Platform::Ref<SFXManager> _instance;
     bool _registered = false;
@@ -56,8 +56,10 @@ private:
     Clip _throw;
     Clip _lazer;
     Clip _music;
-    Platform::Ref<AppCore::IAudioStream> _musicAudioStream;
-    Platform::Ref<AppCore::IAudioStream> _lazerAudioStream;
+    // Handles, not pointers: a clip that ends by itself sends its pooled stream back, and
+    // the pool hands that stream to the next sound, which a pointer would then stop.
+    AppCore::AudioStreamHandle _musicAudioStream;
+    AppCore::AudioStreamHandle _lazerAudioStream;
 };
 
 } // namespace Game

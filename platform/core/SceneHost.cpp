@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Platform {
 
@@ -407,17 +408,37 @@ void SceneHost::Frame(double unscaledDelta) {
 
 // ---- scenes ----------------------------------------------------------------
 
-void SceneHost::LoadScene(const std::string& name) {
+void SceneLoadOperation::Complete(std::string error) {
+    _error = std::move(error);
+    _done = true;
+    if (_error.empty()) {
+        _progress = 1.0f;
+    }
+    OnCompleted.Raise(*this);
+}
+
+std::shared_ptr<SceneLoadOperation> SceneHost::LoadScene(const std::string& name) {
     if (_source == nullptr) {
         throw std::runtime_error("Scene '" + name + "' cannot be loaded: no scene source is set.");
     }
-    std::unique_ptr<PreparedScene> prepared = _source->Prepare(name); // throws when it cannot
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->_name = name;
+    op->_prepared = _source->Prepare(name); // throws when it cannot
     if (!_inFrame) {
-        SwapScene(name, std::move(prepared));
-        return;
+        std::string error = SwapScene(name, std::move(op->_prepared));
+        if (!error.empty()) {
+            throw std::runtime_error(error);
+        }
+        op->Complete({});
+        return op;
     }
-    _pendingLoadName = name;
-    _pendingLoad = std::move(prepared);
+    // Only one scene can follow this frame; the one asked for last wins, and the one it
+    // displaces must not be left waiting for a swap that never comes.
+    if (auto replaced = std::exchange(_pendingLoad, op)) {
+        replaced->Complete("Scene '" + replaced->_name + "' was not loaded: a later load of '" + name +
+                           "' in the same frame replaced it.");
+    }
+    return op;
 }
 
 std::shared_ptr<SceneLoadOperation> SceneHost::LoadSceneAsync(const std::string& name) {
@@ -426,16 +447,14 @@ std::shared_ptr<SceneLoadOperation> SceneHost::LoadSceneAsync(const std::string&
     }
     auto op = std::make_shared<SceneLoadOperation>();
     op->_name = name;
-    op->_prepared = _source->Prepare(name);
+    op->_prepared = _source->Prepare(name); // throws when it cannot
     _asyncLoads.push_back(op);
     return op;
 }
 
 void SceneHost::RunSceneLoads() {
-    if (_pendingLoad) {
-        std::string name = std::move(_pendingLoadName);
-        auto prepared = std::move(_pendingLoad);
-        SwapScene(name, std::move(prepared));
+    if (auto op = std::move(_pendingLoad)) {
+        op->Complete(SwapScene(op->_name, std::move(op->_prepared)));
     }
     AdvanceAsyncLoads();
 }
@@ -446,17 +465,14 @@ void SceneHost::AdvanceAsyncLoads() {
     }
     // Loads run one after the other, like a queue.
     auto op = _asyncLoads.front();
-    ++op->_framesWaited;
     op->_progress = 0.9f;
     if (op->_allowActivation) {
         _asyncLoads.erase(_asyncLoads.begin());
-        SwapScene(op->_name, std::move(op->_prepared));
-        op->_progress = 1.0f;
-        op->_done = true;
+        op->Complete(SwapScene(op->_name, std::move(op->_prepared)));
     }
 }
 
-void SceneHost::SwapScene(const std::string& name, std::unique_ptr<PreparedScene> prepared) {
+std::string SceneHost::SwapScene(const std::string& name, std::unique_ptr<PreparedScene> prepared) {
     OnSceneUnloading.Raise(*_active);
     for (int pass = 0; pass < 8 && !_active->_roots.empty(); ++pass) {
         while (!_active->_roots.empty()) {
@@ -464,14 +480,16 @@ void SceneHost::SwapScene(const std::string& name, std::unique_ptr<PreparedScene
         }
     }
     _active->_name = name;
+    std::string error;
     if (prepared) {
         try {
             prepared->Instantiate(*_active);
         } catch (const std::exception& ex) {
-            Log::Error("Scene '" + name + "' failed while its objects were created: " + ex.what());
+            error = "Scene '" + name + "' failed while its objects were created: " + ex.what();
         }
     }
     OnSceneLoaded.Raise(*_active);
+    return error;
 }
 
 } // namespace Platform

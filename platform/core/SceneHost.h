@@ -36,25 +36,31 @@ public:
     virtual std::unique_ptr<PreparedScene> Prepare(const std::string& name) = 0;
 };
 
-// An asynchronous scene load in progress.
+// One scene load, from the request until the scene is live or the load has failed.
 class SceneLoadOperation {
 public:
     const std::string& SceneName() const { return _name; }
     // 0 to 0.9 while loading; 0.9 while held back by the activation permission; 1 when done.
     float Progress() const { return _progress; }
+    // The load has ended: the scene is live, or the load failed (see Failed).
     bool IsDone() const { return _done; }
     bool AllowSceneActivation() const { return _allowActivation; }
     void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
     bool Failed() const { return !_error.empty(); }
     const std::string& Error() const { return _error; }
 
+    // Raised once, when the load ends either way. The host reports failures only
+    // here and in Error: whoever asked for the load decides how to tell the player.
+    Event<const SceneLoadOperation&> OnCompleted;
+
 private:
     friend class SceneHost;
+    void Complete(std::string error);
+
     std::string _name;
     float _progress = 0;
     bool _done = false;
     bool _allowActivation = true;
-    int _framesWaited = 0;
     std::string _error;
     std::unique_ptr<PreparedScene> _prepared;
 };
@@ -83,12 +89,17 @@ public:
     int AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(int id);
 
-    // Scene loading. Synchronous loads throw when the scene cannot be prepared; the
-    // swap itself happens at the end of the current frame (at once outside a frame),
-    // so no code that is running loses its objects under it.
+    // Scene loading. Both kinds throw when the scene cannot be prepared (no source, an
+    // unknown name, unreadable content); every later failure ends the returned
+    // operation failed instead. A synchronous load swaps at the end of the current
+    // frame (at once outside a frame), so no code that is running loses its objects
+    // under it, and its operation ends with that swap. Outside a frame a failure while
+    // the objects are created throws too (the scene is swapped in part by then); inside
+    // a frame it fails the operation, as does a later synchronous load in the same
+    // frame, which replaces it.
     void SetSceneSource(SceneSource* source) { _source = source; }
     SceneSource* GetSceneSource() const { return _source; }
-    void LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoadOperation> LoadScene(const std::string& name);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     const std::string& ActiveSceneName() const { return _active->Name(); }
     Event<Scene&> OnSceneLoaded;
@@ -134,7 +145,8 @@ private:
     void RunDestroys();
     void RunSceneLoads();
     void AdvanceAsyncLoads();
-    void SwapScene(const std::string& name, std::unique_ptr<PreparedScene> prepared);
+    // Returns what went wrong while the new objects were created, or nothing.
+    std::string SwapScene(const std::string& name, std::unique_ptr<PreparedScene> prepared);
     void CompactLists();
 
     std::unique_ptr<Scene> _active;
@@ -161,8 +173,7 @@ private:
 
     RoutineScheduler _routines;
     SceneSource* _source = nullptr;
-    std::string _pendingLoadName;
-    std::unique_ptr<PreparedScene> _pendingLoad;
+    std::shared_ptr<SceneLoadOperation> _pendingLoad; // a synchronous load waiting for the frame's end
     std::vector<std::shared_ptr<SceneLoadOperation>> _asyncLoads;
     bool _inFrame = false;
     bool _clearing = false;

@@ -58,23 +58,21 @@ TEST_F(InitializerTest, CreatesTheServicesInOrderAndReportsTheOnesThisBuildLacks
     Boot();
     Frames(1);
 
-    EXPECT_EQ(Platform::Time::TargetFrameRate(), Initializer::TargetFrameRate);
+    EXPECT_EQ(Platform::Time::TargetFrameRate(), 60);
+    // This test program links the three services of the framework's core; the input and
+    // audio modules, which provide the other four, are not part of it.
     std::vector<std::string> created;
     for (auto* root : host.PersistentScene().RootObjects()) {
         created.push_back(root->Name());
     }
-    std::vector<std::string> expected;
-    for (const char* name : AppServices::Order) {
-        std::string warning = std::string("App service '") + name +
-                              "' is not available in this build; start-up goes on without it.";
-        if (AppServices::IsProvided(name)) {
-            expected.push_back(name);
-            EXPECT_FALSE(log.Contains(LogLevel::Warning, warning));
-        } else {
-            EXPECT_TRUE(log.Contains(LogLevel::Warning, warning));
-        }
-    }
-    EXPECT_EQ(created, expected);
+    EXPECT_EQ(created, (std::vector<std::string>{"JsonManager", "SceneManager", "VibroManager"}));
+    auto lacks = [](const char* name) {
+        return std::string("App service '") + name +
+               "' is not available in this build; start-up goes on without it.";
+    };
+    EXPECT_EQ(log.Messages(LogLevel::Warning),
+              (std::vector<std::string>{lacks("InputController"), lacks("AudioGroupManager"),
+                                        lacks("AudioSettingsManager"), lacks("AudioStreamManager")}));
 
     log.Clear();
     JsonManager::Instance();

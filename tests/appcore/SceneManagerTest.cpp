@@ -1,6 +1,11 @@
 #include "AppCoreFixture.h"
 
 #include "appcore/SceneManager.h"
+#include "platform/core/Behaviour.h"
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
 
 using namespace AppCore;
 using namespace AppCoreTests;
@@ -113,34 +118,122 @@ TEST_F(SceneManagerTest, FinishingTransitionStillHoldsTheSlotWhileItsStateIsAnno
     EXPECT_EQ(manager->OnGoingSceneTransition(), nullptr);
 }
 
+namespace {
+// Runs an action once, from inside the next frame's updates.
+class FrameAction final : public Platform::Behaviour {
+public:
+    std::function<void()> action;
+
+protected:
+    void Update() override {
+        if (auto run = std::exchange(action, nullptr)) {
+            run();
+        }
+    }
+};
+
+std::string Describe(LoadSceneState state) {
+    switch (state) {
+    case LoadSceneState::OnGoing:
+        return "OnGoing";
+    case LoadSceneState::Error:
+        return "Error";
+    case LoadSceneState::Activated:
+        return "Activated";
+    }
+    return "?";
+}
+} // namespace
+
+TEST_F(SceneManagerTest, SynchronousRequestInsideAFrameIsActivatedOnlyOnceTheSceneIsLive) {
+    std::vector<std::string> journal;
+    std::shared_ptr<ISceneTransition> first;
+    std::shared_ptr<ISceneTransition> second;
+    Platform::SceneObject::Create("Caller")->AddComponent<FrameAction>()->action = [&] {
+        first = manager->ChangeScene("Game", false, false);
+        first->OnStateChanged().Subscribe([&](LoadSceneState s) {
+            journal.push_back("first " + Describe(s) + " in " + manager->CurrentScene());
+        });
+        second = manager->ChangeScene("Menu", false, false);
+        journal.push_back("asked in " + manager->CurrentScene() + ": first " + Describe(first->State()) +
+                          ", second " + Describe(second->State()));
+    };
+    Frames(1);
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"asked in Boot: first OnGoing, second Error",
+                                                 "first Activated in Game"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, Refused));
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(manager->CurrentScene(), "Game");
+    EXPECT_EQ(first->LoadPercent(), 0.0f);
+    EXPECT_EQ(manager->OnGoingSceneTransition(), nullptr);
+    EXPECT_EQ(source.prepared, 2); // Boot and Game; the refused request never reached the host
+}
+
 struct FailureCase {
     const char* label;
     bool async;
+    bool inFrame;
+    const char* scene;
+    const char* error;
+    const char* sceneAfter;
+    bool failsAfterTheRequest; // the caller can still hear the failure announced
 };
 
-class SceneManagerFailure : public SceneManagerTest, public ::testing::WithParamInterface<FailureCase> {};
+class SceneManagerFailure : public SceneManagerTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    SceneManagerFailure() {
+        source.scenes["Broken"] = [] {
+            Platform::SceneObject::Create("HalfBuilt");
+            throw std::runtime_error("an object names a component type that does not exist");
+        };
+    }
+};
 
-TEST_P(SceneManagerFailure, UnloadableSceneEndsInErrorAndTheManagerAcceptsTheNextRequest) {
+TEST_P(SceneManagerFailure, FailedLoadEndsInErrorAndTheManagerAcceptsTheNextRequest) {
+    const FailureCase& c = GetParam();
     std::vector<LoadSceneState> states;
-    auto transition = manager->ChangeScene("Nowhere", GetParam().async, false);
-    transition->OnStateChanged().Subscribe([&](LoadSceneState s) { states.push_back(s); });
-    Frames(2);
+    std::shared_ptr<ISceneTransition> transition;
+    auto request = [&] {
+        transition = manager->ChangeScene(c.scene, c.async, false);
+        transition->OnStateChanged().Subscribe([&](LoadSceneState s) { states.push_back(s); });
+    };
+    if (c.inFrame) {
+        Platform::SceneObject::Create("Caller")->AddComponent<FrameAction>()->action = request;
+    } else {
+        request();
+    }
+    Frames(3);
 
+    ASSERT_NE(transition, nullptr);
     EXPECT_EQ(transition->State(), LoadSceneState::Error);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Nowhere' does not exist."));
+    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{c.error});
     EXPECT_EQ(started.size(), 1u);
-    EXPECT_EQ(manager->CurrentScene(), "Boot");
+    EXPECT_EQ(manager->CurrentScene(), c.sceneAfter);
     EXPECT_EQ(manager->OnGoingSceneTransition(), nullptr);
+    if (c.failsAfterTheRequest) {
+        EXPECT_EQ(states, std::vector<LoadSceneState>{LoadSceneState::Error}) << "the failure is announced";
+    }
 
-    auto next = manager->ChangeScene("Game", GetParam().async, false);
+    auto next = manager->ChangeScene("Game", c.async, false);
     Frames(2);
     EXPECT_EQ(next->State(), LoadSceneState::Activated);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SceneManagerFailure,
-                         ::testing::Values(FailureCase{"Synchronous", false},
-                                           FailureCase{"Asynchronous", true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+constexpr const char* Missing = "Scene 'Nowhere' does not exist.";
+constexpr const char* Broken = "Scene 'Broken' failed while its objects were created: an object names a "
+                               "component type that does not exist";
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SceneManagerFailure,
+    ::testing::Values(
+        FailureCase{"SynchronousUnknown", false, false, "Nowhere", Missing, "Boot", false},
+        FailureCase{"SynchronousInFrameUnknown", false, true, "Nowhere", Missing, "Boot", false},
+        FailureCase{"AsynchronousUnknown", true, false, "Nowhere", Missing, "Boot", false},
+        FailureCase{"SynchronousBadContent", false, false, "Broken", Broken, "Broken", false},
+        FailureCase{"SynchronousInFrameBadContent", false, true, "Broken", Broken, "Broken", true},
+        FailureCase{"AsynchronousBadContent", true, false, "Broken", Broken, "Broken", true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SceneManagerTest, InactiveManagerFailsAnAsynchronousRequestInsteadOfBlocking) {
     auto* component = dynamic_cast<SceneManager*>(manager);

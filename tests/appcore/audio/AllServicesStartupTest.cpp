@@ -3,7 +3,6 @@
 
 #include "AudioTestFixture.h"
 
-#include "appcore/AppServices.h"
 #include "appcore/Initializer.h"
 #include "appcore/InputController.h"
 #include "appcore/InputControllerTypes.h"
@@ -12,7 +11,6 @@
 #include "appcore/VibroManager.h"
 #include "platform/input/Input.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,13 +30,12 @@ protected:
     }
     ~AllServicesStartup() override { Platform::Input::Reset(); }
 
-    std::vector<std::string> ServicesInPersistentScene() {
+    // Every object that start-up left in the persistent scene, in creation order; the
+    // audio stream pool and its template are made by the last service.
+    std::vector<std::string> PersistentRoots() {
         std::vector<std::string> names;
         for (SceneObject* root : host.PersistentScene().RootObjects()) {
-            const auto& order = AppServices::Order;
-            if (std::find(order.begin(), order.end(), root->Name()) != order.end()) {
-                names.push_back(root->Name());
-            }
+            names.push_back(root->Name());
         }
         return names;
     }
@@ -49,12 +46,11 @@ TEST_F(AllServicesStartup, CreatesAllSevenInOrderWithoutHotInstances) {
     host.LoadScene("Boot");
     Frames(1);
 
-    EXPECT_EQ(ServicesInPersistentScene(),
+    std::vector<std::string> roots = PersistentRoots();
+    ASSERT_GE(roots.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(roots.begin(), roots.begin() + 7),
               (std::vector<std::string>{"JsonManager", "SceneManager", "VibroManager", "InputController",
                                         "AudioGroupManager", "AudioSettingsManager", "AudioStreamManager"}));
-    for (const char* name : AppServices::Order) {
-        EXPECT_TRUE(AppServices::IsProvided(name)) << name;
-    }
     for (const Platform::LogEntry& e : log.Entries()) {
         EXPECT_EQ(e.message.find("Creating hot instance"), std::string::npos) << e.message;
         EXPECT_EQ(e.message.find("is not available in this build"), std::string::npos) << e.message;

@@ -6,7 +6,9 @@
 #include "appcore/audio/AudioContainerExtensions.h"
 #include "appcore/audio/AudioGroup.h"
 #include "appcore/audio/AudioStreamExtensions.h"
+#include "appcore/audio/AudioStreamHandle.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,19 +233,78 @@ TEST_F(AudioStreamTest, AGivenSourceGetsANewStreamOnEveryCallAndAGoneOneFallsBac
 
 TEST_F(AudioStreamTest, PitchFollowsTheLayersThroughPitchEventsAndResetRestoresIt) {
     IAudioStream* s = AudioStream::Play(Clip("tone", 1), {.loop = true, .pitch = 1.5f});
-    EXPECT_FLOAT_EQ(SourceOf(s)->Pitch(), 1.5f)
-        << "the stream's own pitch arrives through its own layer's event";
+    EXPECT_FLOAT_EQ(SourceOf(s)->Pitch(), 1.5f);
     X::SetPitch(DefaultGroup().get(), 2);
     EXPECT_FLOAT_EQ(SourceOf(s)->Pitch(), 3.0f);
 
-    // A flag change refreshes volume, mute and pause; pitch waits for the next pitch event.
+    X::SetPitch(AudioSettingsManager::Instance(), 2);
+    EXPECT_FLOAT_EQ(SourceOf(s)->Pitch(), 6.0f);
     AudioStreamExtensions::SetOverrideGroupFlags(s, Flag::Pitch);
-    EXPECT_FLOAT_EQ(SourceOf(s)->Pitch(), 3.0f);
-    X::SetPitch(AudioSettingsManager::Instance(), 1);
-    EXPECT_FLOAT_EQ(SourceOf(s)->Pitch(), 1.5f);
+    EXPECT_FLOAT_EQ(SourceOf(s)->Pitch(), 3.0f) << "dropping the group's pitch applies at once";
 
     AudioStreamExtensions::Stop(s);
+    X::SetPitch(AudioSettingsManager::Instance(), 1);
     EXPECT_EQ(SourceOf(s)->Pitch(), 1.0f);
+}
+
+struct PitchCase {
+    const char* name;
+    float master, group;
+    std::optional<float> stream; // none: played without a pitch argument
+    Flag flags;
+    float pitch;
+};
+
+class PitchMix : public AudioStreamTest, public ::testing::WithParamInterface<PitchCase> {};
+
+// Set before the play, the master and group pitch announce nothing the new stream could
+// hear: the play itself must combine them, like volume.
+TEST_P(PitchMix, APlayStartsAtTheProductOfThePitches) {
+    const PitchCase& c = GetParam();
+    auto music = MusicGroup();
+    X::SetPitch(music.get(), c.group);
+    X::SetPitch(AudioSettingsManager::Instance(), c.master);
+    IAudioStream* s = AudioStream::Play(Clip("voice", 1),
+                                        {.group = music, .pitch = c.stream, .overrideGroupFlags = c.flags});
+    EXPECT_FLOAT_EQ(SourceOf(s)->Pitch(), c.pitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, PitchMix,
+    ::testing::Values(PitchCase{"Neutral", 1, 1, std::nullopt, Flag::None, 1},
+                      PitchCase{"MasterOnly", 1.5f, 1, std::nullopt, Flag::None, 1.5f},
+                      PitchCase{"GroupOnly", 1, 0.5f, std::nullopt, Flag::None, 0.5f},
+                      PitchCase{"MasterAndGroup", 1.5f, 0.5f, std::nullopt, Flag::None, 0.75f},
+                      PitchCase{"GroupOverridden", 1.5f, 0.5f, std::nullopt, Flag::Pitch, 1.5f},
+                      PitchCase{"AllThree", 1.5f, 0.5f, 2.0f, Flag::None, 1.5f},
+                      PitchCase{"OwnPitchGroupOverridden", 1.5f, 0.5f, 2.0f, Flag::Pitch, 3.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioStreamTest, AHandleLapsesWhenItsPooledStreamGoesBackAndStaysWithItsNextUse) {
+    IAudioStream* beep = AudioStream::Play(Clip("beep", 0.05));
+    AudioStreamHandle held(beep);
+    EXPECT_EQ(held.Get(), beep);
+    Frames(5); // the clip ends by itself
+    EXPECT_TRUE(IsIdleInPool(beep));
+    EXPECT_EQ(held.Get(), nullptr);
+
+    IAudioStream* next = AudioStream::Play(Clip("next", 1), {.loop = true});
+    ASSERT_EQ(next, beep) << "the pool hands out the voice it just got back";
+    AudioStreamHandle current(next);
+    EXPECT_EQ(held.Get(), nullptr) << "the old handle does not wake up with the voice's next use";
+    EXPECT_EQ(current.Get(), next);
+    AudioStreamExtensions::Stop(held.Get());
+    EXPECT_TRUE(SourceOf(next)->IsPlaying());
+
+    // A stream of the caller's own source is never handed to anyone else: it stays held.
+    auto* speaker = Platform::SceneObject::Create("Speaker");
+    IAudioStream* own =
+        AudioStream::Play(Clip("own", 0.05), {.source = speaker->AddComponent<AudioSource>()});
+    AudioStreamHandle ownHeld(own);
+    Frames(5);
+    EXPECT_EQ(ownHeld.Get(), own);
+    Platform::SceneObject::DestroyImmediate(speaker);
+    EXPECT_EQ(ownHeld.Get(), nullptr);
 }
 
 TEST_F(AudioStreamTest, MasterGlideReachesPlayingSources) {

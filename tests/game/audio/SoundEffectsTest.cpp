@@ -4,6 +4,7 @@
 #include "appcore/audio/AudioSettingsLayer.h"
 #include "appcore/audio/AudioSettingsManager.h"
 #include "appcore/audio/AudioStream.h"
+#include "appcore/audio/AudioStreamExtensions.h"
 #include "appcore/audio/AudioStreamManager.h"
 #include "game/audio/AudioClipExtensions.h"
 #include "game/audio/ButtonClickImpact.h"
@@ -73,6 +74,15 @@ protected:
             _host.Frame(1.0 / 60);
         }
     }
+    static int PlayingBeams() {
+        int n = 0;
+        auto beams =
+            AppCore::AudioGroupManager::Instance()->DefaultGroup()->GetStreamsByClip(std::string("_lazer"));
+        for (auto* s : beams.value_or(AppCore::IAudioGroup::Streams{})) {
+            n += s->Source()->IsPlaying() ? 1 : 0;
+        }
+        return n;
+    }
     static AppCore::AudioSettingsLayer& Layer(AppCore::IAudioSettingsContainer& c) {
         return dynamic_cast<AppCore::AudioSettingsLayer&>(c.Settings());
     }
@@ -115,17 +125,42 @@ TEST_F(SoundEffectsTest, TheBeamSoundReplacesItselfAndLeavesTheMusicAlone) {
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->Loop());
     EXPECT_FLOAT_EQ(first->Settings().Volume(), 0.4f);
+    // The pool hands the first beam's voice straight to the second, so the order of the
+    // two is only visible from inside the first one's end.
+    std::vector<std::string> journal;
+    AppCore::AudioStreamExtensions::SetOnComplete(first, [&] {
+        journal.push_back("first beam ended; beams playing: " + std::to_string(PlayingBeams()));
+    });
+
     manager->PlayLazer();
-    AppCore::IAudioStream* second = manager->LazerStream();
-    ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(second->Source()->IsPlaying());
-    if (first != second) {
-        EXPECT_FALSE(first->Source()->IsPlaying()) << "the first beam sound was stopped";
-    }
+    EXPECT_EQ(journal, std::vector<std::string>{"first beam ended; beams playing: 0"});
+    ASSERT_NE(manager->LazerStream(), nullptr);
+    EXPECT_TRUE(manager->LazerStream()->Source()->IsPlaying());
+    EXPECT_EQ(PlayingBeams(), 1);
     EXPECT_EQ(manager->MusicStream(), music);
     EXPECT_TRUE(music->Source()->IsPlaying());
     manager->StopLazer();
     EXPECT_EQ(manager->LazerStream(), nullptr);
+    EXPECT_EQ(PlayingBeams(), 0);
+}
+
+TEST_F(SoundEffectsTest, ABeamThatEndedByItselfIsForgottenAndStoppingItSparesTheNextSound) {
+    auto* manager = AddManager();
+    SetClips(*manager);
+    Frames(1);
+    manager->PlayLazer();
+    AppCore::IAudioStream* beamVoice = manager->LazerStream();
+    ASSERT_NE(beamVoice, nullptr);
+    Frames(40); // the half-second beam runs out and its voice goes back to the pool
+    EXPECT_EQ(manager->LazerStream(), nullptr);
+
+    AudioClipExtensions::Play(manager->Lose(), 1, 1);
+    AppCore::IAudioStream* lose =
+        AppCore::AudioGroupManager::Instance()->DefaultGroup()->GetStreamByClip(manager->Lose());
+    ASSERT_EQ(lose, beamVoice) << "the lose sound must reuse the beam's voice for this case";
+    manager->StopLazer();
+    EXPECT_TRUE(lose->Source()->IsPlaying()) << "stopping the ended beam stopped the lose sound";
+    EXPECT_EQ(lose->Clip(), manager->Lose());
 }
 
 TEST_F(SoundEffectsTest, ASecondManagerRemovesItselfAndPlaysNoMusic) {

@@ -16,6 +16,8 @@ namespace {
 class CodeSceneSource : public SceneSource {
 public:
     std::map<std::string, std::vector<std::string>> scenes;
+    // Scenes whose objects fail half-way, with the reason.
+    std::map<std::string, std::string> broken;
     int prepared = 0;
 
     std::unique_ptr<PreparedScene> Prepare(const std::string& name) override {
@@ -24,22 +26,28 @@ public:
             throw std::runtime_error("Scene '" + name + "' does not exist.");
         }
         ++prepared;
-        return std::make_unique<Built>(it->second);
+        auto failure = broken.find(name);
+        return std::make_unique<Built>(it->second, failure == broken.end() ? "" : failure->second);
     }
 
 private:
     class Built : public PreparedScene {
     public:
-        explicit Built(std::vector<std::string> names) : _names(std::move(names)) {}
+        Built(std::vector<std::string> names, std::string failure)
+            : _names(std::move(names)), _failure(std::move(failure)) {}
         void Instantiate(Scene& target) override {
             for (auto& n : _names) {
                 SceneObject::CreateWithTransform(n, nullptr, std::make_unique<Transform>(), &target)
                     ->AddComponent<Probe>();
+                if (!_failure.empty()) {
+                    throw std::runtime_error(_failure);
+                }
             }
         }
 
     private:
         std::vector<std::string> _names;
+        std::string _failure;
     };
 };
 
@@ -48,6 +56,8 @@ protected:
     SceneLoadTest() {
         source.scenes["Menu"] = {"Button"};
         source.scenes["Game"] = {"Hero", "Enemy"};
+        source.scenes["Broken"] = {"Half", "Never"};
+        source.broken["Broken"] = "bad object";
         host.SetSceneSource(&source);
     }
     std::vector<std::string> RootNames() {
@@ -112,6 +122,84 @@ TEST_F(SceneLoadTest, UnknownSceneThrowsAndLeavesTheCurrentSceneAlone) {
 
     host.SetSceneSource(nullptr);
     EXPECT_THROW(host.LoadScene("Menu"), std::runtime_error);
+    EXPECT_THROW(host.LoadSceneAsync("Menu"), std::runtime_error);
+}
+
+TEST_F(SceneLoadTest, SynchronousLoadWhoseObjectsFailThrowsWithTheReason) {
+    host.LoadScene("Menu");
+    try {
+        host.LoadScene("Broken");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Scene 'Broken' failed while its objects were created: bad object");
+    }
+    EXPECT_EQ(RootNames(), std::vector<std::string>{"Half"}) << "the swap happened; the rest was never made";
+}
+
+struct FailedLoad {
+    const char* label;
+    bool async;
+};
+
+class SceneLoadFailure : public SceneLoadTest, public ::testing::WithParamInterface<FailedLoad> {};
+
+// A scene whose objects fail while they are created, asked for inside a frame: the
+// failure comes after the request returned, so the operation must end failed, with
+// the reason, and say so once.
+TEST_P(SceneLoadFailure, OperationEndsFailedWithTheReason) {
+    const char* reason = "Scene 'Broken' failed while its objects were created: bad object";
+    host.LoadScene("Menu");
+    std::shared_ptr<SceneLoadOperation> op;
+    std::vector<std::string> completions;
+    Make("Caller")->onUpdate = [&](Probe& self) {
+        self.onUpdate = nullptr;
+        op = GetParam().async ? host.LoadSceneAsync("Broken") : host.LoadScene("Broken");
+        op->OnCompleted.Subscribe([&](const SceneLoadOperation& done) {
+            completions.push_back(done.Failed() ? done.Error() : "done");
+        });
+    };
+    Frame();
+    Frame();
+
+    ASSERT_NE(op, nullptr);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Failed());
+    EXPECT_EQ(op->Error(), reason);
+    EXPECT_EQ(completions, std::vector<std::string>{reason});
+    EXPECT_EQ(RootNames(), std::vector<std::string>{"Half"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SceneLoadFailure,
+                         ::testing::Values(FailedLoad{"Asynchronous", true},
+                                           FailedLoad{"Synchronous", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SceneLoadTest, SynchronousLoadInAFrameEndsWithTheSwapAndALaterOneReplacesIt) {
+    std::shared_ptr<SceneLoadOperation> first;
+    std::shared_ptr<SceneLoadOperation> second;
+    std::vector<std::string> completions;
+    auto record = [&](const SceneLoadOperation& done) {
+        completions.push_back(done.SceneName() + ": " +
+                              (done.Failed() ? done.Error() : "live in " + host.ActiveSceneName()));
+    };
+    Probe* caller = Make("Caller");
+    caller->onUpdate = [&](Probe& self) {
+        self.onUpdate = nullptr;
+        first = host.LoadScene("Menu");
+        first->OnCompleted.Subscribe(record);
+        EXPECT_FALSE(first->IsDone()) << "nothing is swapped while the frame runs";
+        second = host.LoadScene("Game");
+        second->OnCompleted.Subscribe(record);
+    };
+    Frame();
+
+    EXPECT_EQ(completions,
+              (std::vector<std::string>{
+                  "Menu: Scene 'Menu' was not loaded: a later load of 'Game' in the same frame replaced it.",
+                  "Game: live in Game"}));
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_FALSE(second->Failed());
+    EXPECT_EQ(second->Progress(), 1.0f);
 }
 
 // Polls an asynchronous load once per frame from an object that survives the load,
