@@ -27,15 +27,12 @@ void NavAgent::OnEnable() {
 }
 
 void NavAgent::OnDisable() {
-    if (_crowd != nullptr) {
-        _crowd->Remove(*this);
+    // A pooled agent comes back without its old errand: the rest of it goes with the
+    // crowd's record.
+    if (NavCrowd* crowd = Crowd()) {
+        crowd->Remove(*this);
     }
-    // A pooled agent comes back without its old errand.
     _hasDestination = false;
-    _hasRequest = false;
-    _holding = false;
-    _queued = false;
-    _velocity = glm::vec3(0);
 }
 
 bool NavAgent::SetDestination(const glm::vec3& destination) {
@@ -44,40 +41,43 @@ bool NavAgent::SetDestination(const glm::vec3& destination) {
     }
     _destination = destination;
     _hasDestination = true;
-    if (_crowd == nullptr || NavMesh::Current() == nullptr) {
+    if (Crowd() == nullptr || NavMesh::Current() == nullptr) {
         return false;
     }
-    _crowd->DestinationChanged(*this);
+    Crowd()->DestinationChanged(*this);
     return true;
 }
 
 bool NavAgent::IsOnNavMesh() const {
-    return _crowd != nullptr && _crowd->IsPlaced(*this);
+    return Crowd() != nullptr && Crowd()->IsPlaced(*this);
 }
 
 float NavAgent::RemainingDistance() const {
-    if (_crowd == nullptr) {
+    if (Crowd() == nullptr) {
         return _hasDestination ? glm::distance(GetTransform()->Position(), _destination) : 0.0f;
     }
-    return _crowd->RemainingDistance(*this);
+    return Crowd()->RemainingDistance(*this);
+}
+
+glm::vec3 NavAgent::Velocity() const {
+    return Crowd() != nullptr ? Crowd()->Velocity(*this) : glm::vec3(0);
 }
 
 bool NavAgent::PathPending() const {
-    return _crowd != nullptr && _crowd->PathPending(*this);
+    return Crowd() != nullptr && Crowd()->PathPending(*this);
 }
 
 bool NavAgent::Warp(const glm::vec3& position) {
-    if (_crowd == nullptr || !std::isfinite(position.x + position.y + position.z)) {
+    if (Crowd() == nullptr || !std::isfinite(position.x + position.y + position.z)) {
         return false;
     }
-    return _crowd->Warp(*this, position);
+    return Crowd()->Warp(*this, position);
 }
 
 void NavAgent::ResetPath() {
     _hasDestination = false;
-    _queued = false;
-    if (_crowd != nullptr) {
-        _crowd->Release(*this);
+    if (NavCrowd* crowd = Crowd()) {
+        crowd->ResetPath(*this);
     }
 }
 
@@ -86,13 +86,13 @@ void NavAgent::SetIsStopped(bool stopped) {
         return;
     }
     _isStopped = stopped;
-    if (_crowd == nullptr) {
+    if (Crowd() == nullptr) {
         return;
     }
     if (stopped) {
-        _crowd->Release(*this);
+        Crowd()->Release(*this);
     } else if (_hasDestination) {
-        _crowd->DestinationChanged(*this);
+        Crowd()->DestinationChanged(*this);
     }
 }
 
@@ -101,8 +101,8 @@ void NavAgent::SetSpeed(float speed) {
         return;
     }
     _speed = speed;
-    if (_crowd != nullptr) {
-        _crowd->ParametersChanged(*this);
+    if (Crowd() != nullptr) {
+        Crowd()->ParametersChanged(*this);
     }
 }
 

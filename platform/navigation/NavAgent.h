@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/navigation/NavCrowdSeat.h"
 
 #include <glm/vec3.hpp>
 
 namespace Platform {
-
-class NavCrowd;
 
 // Walks its scene object over the navigation mesh towards a destination, steering
 // around the other agents; it moves the transform and turns it to face where it
@@ -36,10 +35,14 @@ public:
     float Acceleration() const { return _acceleration; }
     float AngularSpeed() const { return _angularSpeed; }
     bool ObstacleAvoidance() const { return _obstacleAvoidance; }
-    glm::vec3 Velocity() const { return _velocity; }
+    glm::vec3 Velocity() const;
     // On the mesh and part of the crowd.
     bool IsOnNavMesh() const;
     bool PathPending() const;
+
+    // Where its crowd keeps the state of its errand; only the crowd changes it.
+    const NavCrowdSeat& CrowdSeat() const { return _seat; }
+    NavCrowdSeat& CrowdSeat() { return _seat; }
 
     void Reflect(Fields& f) override;
 
@@ -48,7 +51,7 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class NavCrowd;
+    NavCrowd* Crowd() const { return _seat.Crowd(); }
 
     float _speed = 3.5f;
     float _angularSpeed = 720;
@@ -58,17 +61,10 @@ private:
     float _height = 2;
     bool _obstacleAvoidance = false;
 
-    NavCrowd* _crowd = nullptr;
-    int _member = -1; // the crowd's record of this agent
+    NavCrowdSeat _seat;
     glm::vec3 _destination{0};
-    glm::vec3 _requested{0};
-    glm::vec3 _velocity{0};
     bool _hasDestination = false;
-    bool _hasRequest = false; // the crowd steers towards _requested
-    bool _queued = false;
-    bool _holding = false; // within the stopping distance, target released
     bool _isStopped = false;
-    bool _warnedOffMesh = false;
 };
 
 } // namespace Platform

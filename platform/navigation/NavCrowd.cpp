@@ -12,11 +12,51 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
-#include <numeric>
 
 namespace Platform {
 
 namespace {
+
+// Detour divides by the collision range, which grows with the radius, so content that
+// authors a radius or height of 0 still gives every agent this much body.
+constexpr float MinAgentSize = 0.01f;
+// Detour takes the first 32 agents its grid finds in this range and keeps the nearest
+// of those, not of all; a range whose square holds more than 32 agents of a packed
+// horde misses touching neighbours, and the horde collapses into its target.
+constexpr float CollisionRangeRadii = 2.5f;
+// How far ahead a ray looks for a shortcut: 15 m for the usual agent, past the obstacles
+// of a room, while the raycasts of a whole horde stay short.
+constexpr float PathOptimizationRadii = 30;
+// Pushes neighbours apart hard enough that a horde pressing on one target keeps its
+// agents from overlapping.
+constexpr float SeparationWeight = 2;
+// The crowd's only avoidance setting, the few-samples one Create sets up.
+constexpr unsigned char AvoidanceSetting = 0;
+// Detour's default filter: every polygon of the mesh is walkable at the same cost.
+constexpr unsigned char QueryFilter = 0;
+
+// Few samples: thousands of agents share one frame, and separation does most of the work.
+// The samples are centred halfway to the desired velocity, so slowing down and keeping
+// on are both within reach; 5 directions on 2 rings, refined once.
+constexpr float AvoidanceVelocityBias = 0.5f;
+constexpr unsigned char AvoidanceDivisions = 5;
+constexpr unsigned char AvoidanceRings = 2;
+constexpr unsigned char AvoidanceDepth = 1;
+
+// The crowd grows by one in this many of its slots: half as much room again rather than
+// twice, since Detour walks every slot of its pool several times an update, so idle
+// slots cost time too.
+constexpr int GrowthShare = 2;
+// A destination is looked for in this many times the box an agent is found in: targets
+// (a point behind a wall, a hero in the air) lie farther off the mesh than the agents
+// that walk it.
+constexpr float DestinationReach = 2;
+// The shortcut a ray finds stays in the corridor, so looking for one every few moves
+// straightens paths as well as every move, at a fraction of the raycasts.
+constexpr unsigned VisibilityInterval = 4;
+// Squared speed (1 cm/s) below which an agent keeps facing where it faced: the direction
+// of a velocity that small is noise, and a standing agent would spin on the spot.
+constexpr float TurningSpeed2 = 1e-4f;
 
 glm::vec3 V(const float* p) {
     return glm::vec3(p[0], p[1], p[2]);
@@ -24,30 +64,31 @@ glm::vec3 V(const float* p) {
 
 dtCrowdAgentParams ParamsOf(const NavAgent& a) {
     dtCrowdAgentParams p{};
-    p.radius = std::max(a.Radius(), 0.01f);
-    p.height = std::max(a.Height(), 0.01f);
+    p.radius = std::max(a.Radius(), MinAgentSize);
+    p.height = std::max(a.Height(), MinAgentSize);
     p.maxAcceleration = std::max(a.Acceleration(), 0.0f);
     p.maxSpeed = std::max(a.Speed(), 0.0f);
-    // Detour takes the first 32 agents its grid finds in this range and keeps the nearest
-    // of those, not of all; a range whose square holds more than 32 agents of a packed
-    // horde misses touching neighbours, and the horde collapses into its target.
-    p.collisionQueryRange = p.radius * 2.5f;
-    p.pathOptimizationRange = p.radius * 30;
-    p.separationWeight = 2;
+    p.collisionQueryRange = p.radius * CollisionRangeRadii;
+    p.pathOptimizationRange = p.radius * PathOptimizationRadii;
+    p.separationWeight = SeparationWeight;
     p.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (a.ObstacleAvoidance()) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     }
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = 0;
+    p.obstacleAvoidanceType = AvoidanceSetting;
+    p.queryFilterType = QueryFilter;
     return p;
+}
+
+NavFarScheduler::Settings SchedulerSettings(const NavCrowd::Settings& s) {
+    return {s.farDistance, s.farHysteresis, s.farInterval, s.glideDistance, s.hiddenInterval};
 }
 
 // What an agent takes from one crowd into the next when the crowd grows.
 // (dtCrowdAgent itself owns its corridor memory and cannot be copied.)
 struct CarriedAgent {
-    NavAgent* agent;
+    NavCrowdMember* member;
     float npos[3], vel[3], dvel[3], targetPos[3];
     dtCrowdAgentParams params;
     unsigned char targetState;
@@ -58,25 +99,20 @@ struct CarriedAgent {
 
 } // namespace
 
-NavCrowd::NavCrowd(const Settings& settings)
-    : _settings(settings), _sightGroups(std::clamp(settings.farInterval, 1, 16)) {
-    int hidden = std::clamp(settings.hiddenInterval, 1, 32);
-    bool hiddenRate = _sightGroups > 1 && hidden > _sightGroups;
-    _farElapsed.assign(_sightGroups + (hiddenRate ? hidden : 0), 0.0f);
-    _farCount.assign(_farElapsed.size(), 0);
-}
+NavCrowd::NavCrowd(const Settings& settings) : _settings(settings), _scheduler(SchedulerSettings(settings)) {}
 
 NavCrowd::Member& NavCrowd::MemberOf(const NavAgent& agent) {
-    return _members[agent._member];
+    return _members[agent.CrowdSeat().Record()];
 }
 const NavCrowd::Member& NavCrowd::MemberOf(const NavAgent& agent) const {
-    return _members[agent._member];
+    return _members[agent.CrowdSeat().Record()];
 }
 
 NavCrowd::~NavCrowd() {
     for (Member& m : _members) {
-        m.agent->_crowd = nullptr;
-        m.agent->_member = -1;
+        NavCrowdSeat& seat = m.agent->CrowdSeat();
+        seat._crowd = nullptr;
+        seat._record = NavCrowdSeat::NoRecord;
     }
     dtFreeCrowd(_crowd);
 }
@@ -91,76 +127,75 @@ void NavCrowd::Create(int capacity) {
     }
     _crowd = dtAllocCrowd();
     _crowd->init(capacity, _settings.maxAgentRadius, _mesh->Detour());
-    // Few samples: thousands of agents share one frame, and separation does most of the work.
-    dtObstacleAvoidanceParams low = *_crowd->getObstacleAvoidanceParams(0);
-    low.velBias = 0.5f;
-    low.adaptiveDivs = 5;
-    low.adaptiveRings = 2;
-    low.adaptiveDepth = 1;
-    _crowd->setObstacleAvoidanceParams(0, &low);
+    dtObstacleAvoidanceParams low = *_crowd->getObstacleAvoidanceParams(AvoidanceSetting);
+    low.velBias = AvoidanceVelocityBias;
+    low.adaptiveDivs = AvoidanceDivisions;
+    low.adaptiveRings = AvoidanceRings;
+    low.adaptiveDepth = AvoidanceDepth;
+    _crowd->setObstacleAvoidanceParams(AvoidanceSetting, &low);
     _capacity = capacity;
 }
 
 void NavCrowd::SetMesh(NavMesh* mesh) {
     for (Member& m : _members) {
-        m.slot = -1;
+        m.slot = Member::NotPlaced;
     }
     _mesh = mesh;
     Create(std::max(_capacity, _settings.initialCapacity));
     for (Member& m : _members) {
         NavAgent& a = *m.agent;
-        if (Place(a, m.transform->Position()) && a._hasDestination && !a._isStopped) {
-            a._hasRequest = false;
-            a._holding = false;
-            Enqueue(a, true);
+        if (Place(m, m.transform->Position()) && a.HasDestination() && !a.IsStopped()) {
+            m.hasRequest = false;
+            m.holding = false;
+            Enqueue(m, true);
         }
     }
 }
 
 void NavCrowd::Add(NavAgent& agent) {
-    if (agent._crowd == this) {
+    NavCrowdSeat& seat = agent.CrowdSeat();
+    if (seat._crowd == this) {
         return;
     }
-    agent._crowd = this;
-    agent._member = static_cast<int>(_members.size());
-    Member m;
+    seat._crowd = this;
+    seat._record = static_cast<int>(_members.size());
+    Member& m = _members.emplace_back();
     m.agent = &agent;
     m.transform = agent.GetTransform();
-    _members.push_back(m);
     if (_crowd != nullptr) {
-        Place(agent, m.transform->Position());
+        Place(m, m.transform->Position());
     }
-    if (agent._hasDestination && !agent._isStopped) {
-        Enqueue(agent, true);
+    if (agent.HasDestination() && !agent.IsStopped()) {
+        Enqueue(m, true);
     }
 }
 
 void NavCrowd::Remove(NavAgent& agent) {
-    if (agent._member < 0 || agent._crowd != this) {
+    NavCrowdSeat& seat = agent.CrowdSeat();
+    if (seat._record == NavCrowdSeat::NoRecord || seat._crowd != this) {
         return;
     }
     Member& m = MemberOf(agent);
-    if (m.slot >= 0 && _crowd != nullptr) {
+    if (m.IsPlaced() && _crowd != nullptr) {
         _crowd->removeAgent(m.slot);
     }
-    size_t index = static_cast<size_t>(agent._member);
+    size_t index = static_cast<size_t>(seat._record);
     if (index + 1 != _members.size()) {
         _members[index] = _members.back();
-        _members[index].agent->_member = static_cast<int>(index);
+        _members[index].agent->CrowdSeat()._record = static_cast<int>(index);
     }
     _members.pop_back();
-    agent._member = -1;
-    agent._crowd = nullptr;
+    seat._record = NavCrowdSeat::NoRecord;
+    seat._crowd = nullptr;
 }
 
-bool NavCrowd::Place(NavAgent& agent, const glm::vec3& position) {
-    Member& m = MemberOf(agent);
-    m.slot = -1;
+bool NavCrowd::Place(Member& m, const glm::vec3& position) {
+    m.slot = Member::NotPlaced;
     if (_crowd == nullptr) {
         return false;
     }
     SetFarAwake(true);
-    dtCrowdAgentParams params = ParamsOf(agent);
+    dtCrowdAgentParams params = ParamsOf(*m.agent);
     float p[3] = {position.x, position.y, position.z};
     int slot = _crowd->addAgent(p, &params);
     if (slot < 0) {
@@ -171,15 +206,16 @@ bool NavCrowd::Place(NavAgent& agent, const glm::vec3& position) {
         if (slot >= 0) {
             _crowd->removeAgent(slot);
         }
-        if (!agent._warnedOffMesh) {
-            agent._warnedOffMesh = true;
-            Log::Warning("Navigation agent '" + agent.Name() +
+        NavCrowdSeat& seat = m.agent->CrowdSeat();
+        if (!seat._warnedOffMesh) {
+            seat._warnedOffMesh = true;
+            Log::Warning("Navigation agent '" + m.agent->Name() +
                          "' is not on the navigation mesh; it stays where it is.");
         }
         return false;
     }
     m.slot = slot;
-    m.farGroup = -1;
+    m.farGroup = NavFarScheduler::NearGroup;
     m.writtenVersion = m.transform->Version();
     return true;
 }
@@ -187,10 +223,10 @@ bool NavCrowd::Place(NavAgent& agent, const glm::vec3& position) {
 void NavCrowd::Grow() {
     std::vector<CarriedAgent> carried;
     for (Member& m : _members) {
-        if (m.slot >= 0) {
+        if (m.IsPlaced()) {
             const dtCrowdAgent* s = _crowd->getAgent(m.slot);
             CarriedAgent c{};
-            c.agent = m.agent;
+            c.member = &m;
             dtVcopy(c.npos, s->npos);
             dtVcopy(c.vel, s->vel);
             dtVcopy(c.dvel, s->dvel);
@@ -201,19 +237,17 @@ void NavCrowd::Grow() {
             c.targetReplanTime = s->targetReplanTime;
             c.path.assign(s->corridor.getPath(), s->corridor.getPath() + s->corridor.getPathCount());
             carried.push_back(std::move(c));
-            m.slot = -1;
+            m.slot = Member::NotPlaced;
         }
     }
-    // Half as much room again rather than twice: Detour walks every slot of its pool several
-    // times an update, so idle slots cost time too.
-    int capacity = std::max(_capacity + 1, _capacity + _capacity / 2);
+    int capacity = std::max(_capacity + 1, _capacity + _capacity / GrowthShare);
     Create(capacity);
     for (CarriedAgent& c : carried) {
         int slot = _crowd->addAgent(c.npos, &c.params);
         if (slot < 0) {
             continue;
         }
-        MemberOf(*c.agent).slot = slot;
+        c.member->slot = slot;
         dtCrowdAgent* ag = _crowd->getEditableAgent(slot);
         dtVcopy(ag->vel, c.vel);
         dtVcopy(ag->dvel, c.dvel);
@@ -231,90 +265,97 @@ void NavCrowd::Grow() {
     Log::Info("Navigation crowd grew to " + std::to_string(capacity) + " agents.");
 }
 
-void NavCrowd::Enqueue(NavAgent& agent, bool urgent) {
-    if (agent._queued) {
+void NavCrowd::Enqueue(Member& m, bool urgent) {
+    if (m.queued) {
         return;
     }
-    agent._queued = true;
-    if (urgent) {
-        _queue.push_front(agent.Handle());
-    } else {
-        _queue.push_back(agent.Handle());
-    }
+    m.queued = true;
+    _queue.Push(m.agent->Handle(), urgent);
 }
 
 void NavCrowd::DestinationChanged(NavAgent& agent) {
-    if (agent._queued || agent._isStopped) {
+    Member& m = MemberOf(agent);
+    if (m.queued || agent.IsStopped()) {
         return;
     }
     glm::vec3 position = agent.GetTransform()->Position();
-    float toDestination = glm::distance(position, agent._destination);
-    if (agent._holding) {
-        if (toDestination <= agent._stoppingDistance + _settings.replanDistance) {
+    float toDestination = glm::distance(position, agent.Destination());
+    if (m.holding) {
+        if (toDestination <= agent.StoppingDistance() + _settings.replanDistance) {
             return;
         }
-    } else if (agent._hasRequest) {
+    } else if (m.hasRequest) {
         float threshold = std::max(_settings.replanDistance, _settings.replanFraction * toDestination);
-        if (glm::distance(agent._destination, agent._requested) < threshold) {
+        if (glm::distance(agent.Destination(), m.requested) < threshold) {
             return;
         }
     }
-    Enqueue(agent, !agent._hasRequest && !agent._holding);
+    Enqueue(m, !m.hasRequest && !m.holding);
 }
 
 void NavCrowd::ServeRequests() {
-    int served = 0;
-    while (!_queue.empty() && served < _settings.replanBudget) {
-        auto* agent = dynamic_cast<NavAgent*>(Object::Resolve(_queue.front()));
-        _queue.pop_front();
-        if (agent == nullptr || !agent->_queued) {
-            continue;
-        }
-        agent->_queued = false;
-        if (agent->_crowd != this || !IsPlaced(*agent) || !agent->_hasDestination || agent->_isStopped) {
-            continue;
-        }
-        Request(*agent);
-        ++served;
-    }
+    _queue.Serve(_settings.replanBudget, [this](ObjectHandle handle) { return Serve(handle); });
 }
 
-void NavCrowd::Request(NavAgent& agent) {
-    int slot = MemberOf(agent).slot;
-    const dtCrowdAgent* ag = _crowd->getAgent(slot);
-    agent._requested = agent._destination;
-    if (agent._stoppingDistance > 0 &&
-        glm::distance(V(ag->npos), agent._destination) <= agent._stoppingDistance) {
-        _crowd->resetMoveTarget(slot);
-        agent._hasRequest = false;
-        agent._holding = true;
+bool NavCrowd::Serve(ObjectHandle handle) {
+    auto* agent = dynamic_cast<NavAgent*>(Object::Resolve(handle));
+    if (agent == nullptr || agent->CrowdSeat().Crowd() != this) {
+        return false;
+    }
+    Member& m = MemberOf(*agent);
+    if (!m.queued) {
+        return false;
+    }
+    m.queued = false;
+    if (!m.IsPlaced() || !agent->HasDestination() || agent->IsStopped()) {
+        return false;
+    }
+    Request(m);
+    return true;
+}
+
+void NavCrowd::Hold(Member& m) {
+    _crowd->resetMoveTarget(m.slot);
+    m.hasRequest = false;
+    m.holding = true;
+}
+
+void NavCrowd::Request(Member& m) {
+    const NavAgent& agent = *m.agent;
+    const dtCrowdAgent* ag = _crowd->getAgent(m.slot);
+    m.requested = agent.Destination();
+    if (agent.StoppingDistance() > 0 &&
+        glm::distance(V(ag->npos), agent.Destination()) <= agent.StoppingDistance()) {
+        Hold(m);
         return;
     }
     glm::vec3 nearest;
     const float* e = _crowd->getQueryHalfExtents();
-    dtPolyRef ref = _mesh->FindNearest(agent._destination, glm::vec3(e[0], e[1], e[2]) * 2.0f, nearest);
+    dtPolyRef ref =
+        _mesh->FindNearest(agent.Destination(), glm::vec3(e[0], e[1], e[2]) * DestinationReach, nearest);
     if (ref == 0) {
         return; // off the mesh: keep going where it went
     }
     float target[3] = {nearest.x, nearest.y, nearest.z};
-    _crowd->requestMoveTarget(slot, ref, target);
-    agent._hasRequest = true;
-    agent._holding = false;
+    _crowd->requestMoveTarget(m.slot, ref, target);
+    m.hasRequest = true;
+    m.holding = false;
 }
 
 void NavCrowd::CheckArrival(Member& m) {
-    NavAgent& agent = *m.agent;
-    if (!agent._hasRequest || agent._stoppingDistance <= 0) {
+    if (!m.hasRequest) {
+        return;
+    }
+    float stopping = m.agent->StoppingDistance();
+    if (stopping <= 0) {
         return;
     }
     // Let go of the target early enough that braking ends at the stopping distance.
     const dtCrowdAgent* ag = _crowd->getAgent(m.slot);
     float speed2 = dtVlenSqr(ag->vel);
     float braking = ag->params.maxAcceleration > 0 ? speed2 / (2 * ag->params.maxAcceleration) : 0.0f;
-    if (RemainingDistance(agent) <= agent._stoppingDistance + braking) {
-        _crowd->resetMoveTarget(m.slot);
-        agent._hasRequest = false;
-        agent._holding = true;
+    if (RemainingDistance(*m.agent) <= stopping + braking) {
+        Hold(m);
     }
 }
 
@@ -328,29 +369,35 @@ bool NavCrowd::Warp(NavAgent& agent, const glm::vec3& position) {
         return false;
     }
     Member& m = MemberOf(agent);
-    if (m.slot >= 0) {
+    if (m.IsPlaced()) {
         _crowd->removeAgent(m.slot);
     }
     m.transform->SetPosition(nearest);
-    if (!Place(agent, nearest)) {
+    if (!Place(m, nearest)) {
         return false;
     }
-    agent._velocity = glm::vec3(0);
-    agent._hasRequest = false;
-    agent._holding = false;
-    if (agent._hasDestination && !agent._isStopped) {
-        agent._queued = false;
-        Enqueue(agent, true);
+    m.velocity = glm::vec3(0);
+    m.hasRequest = false;
+    m.holding = false;
+    if (agent.HasDestination() && !agent.IsStopped()) {
+        m.queued = false;
+        Enqueue(m, true);
     }
     return true;
 }
 
 void NavCrowd::Release(NavAgent& agent) {
-    if (IsPlaced(agent) && _crowd != nullptr) {
-        _crowd->resetMoveTarget(MemberOf(agent).slot);
+    Member& m = MemberOf(agent);
+    if (m.IsPlaced() && _crowd != nullptr) {
+        _crowd->resetMoveTarget(m.slot);
     }
-    agent._hasRequest = false;
-    agent._holding = false;
+    m.hasRequest = false;
+    m.holding = false;
+}
+
+void NavCrowd::ResetPath(NavAgent& agent) {
+    MemberOf(agent).queued = false;
+    Release(agent);
 }
 
 void NavCrowd::ParametersChanged(NavAgent& agent) {
@@ -361,20 +408,26 @@ void NavCrowd::ParametersChanged(NavAgent& agent) {
 }
 
 bool NavCrowd::IsPlaced(const NavAgent& agent) const {
-    return agent._crowd == this && agent._member >= 0 && MemberOf(agent).slot >= 0;
+    const NavCrowdSeat& seat = agent.CrowdSeat();
+    return seat.Crowd() == this && seat.Record() != NavCrowdSeat::NoRecord && MemberOf(agent).IsPlaced();
+}
+
+glm::vec3 NavCrowd::Velocity(const NavAgent& agent) const {
+    return MemberOf(agent).velocity;
 }
 
 float NavCrowd::RemainingDistance(const NavAgent& agent) const {
-    if (!agent._hasDestination) {
+    if (!agent.HasDestination()) {
         return 0;
     }
     if (!IsPlaced(agent) || _crowd == nullptr) {
-        return glm::distance(agent.GetTransform()->Position(), agent._destination);
+        return glm::distance(agent.GetTransform()->Position(), agent.Destination());
     }
-    const dtCrowdAgent* ag = _crowd->getAgent(MemberOf(agent).slot);
+    const Member& m = MemberOf(agent);
+    const dtCrowdAgent* ag = _crowd->getAgent(m.slot);
     glm::vec3 pos = V(ag->npos);
-    if (!agent._hasRequest || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
-        return glm::distance(pos, agent._hasRequest ? V(ag->targetPos) : agent._destination);
+    if (!m.hasRequest || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+        return glm::distance(pos, m.hasRequest ? V(ag->targetPos) : agent.Destination());
     }
     float d = 0;
     glm::vec3 last = pos;
@@ -390,13 +443,14 @@ float NavCrowd::RemainingDistance(const NavAgent& agent) const {
 }
 
 bool NavCrowd::PathPending(const NavAgent& agent) const {
-    if (agent._queued) {
+    const Member& m = MemberOf(agent);
+    if (m.queued) {
         return true;
     }
-    if (!IsPlaced(agent) || _crowd == nullptr || !agent._hasRequest) {
+    if (!IsPlaced(agent) || _crowd == nullptr || !m.hasRequest) {
         return false;
     }
-    int state = _crowd->getAgent(MemberOf(agent).slot)->targetState;
+    int state = _crowd->getAgent(m.slot)->targetState;
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
@@ -406,13 +460,13 @@ void NavCrowd::WriteBack(Member& m, float deltaTime) {
     Transform* t = m.transform;
     glm::vec3 pos = V(ag->npos);
     glm::vec3 vel = V(ag->vel);
-    m.agent->_velocity = vel;
+    m.velocity = vel;
     glm::vec3 flat(vel.x, 0, vel.z);
     glm::quat rotation = t->Rotation();
-    bool turns = glm::dot(flat, flat) > 1e-4f;
+    bool turns = glm::dot(flat, flat) > TurningSpeed2;
     if (turns) {
         rotation = Rotation::RotateTowards(rotation, Rotation::LookRotation(flat),
-                                           m.agent->_angularSpeed * deltaTime);
+                                           m.agent->AngularSpeed() * deltaTime);
     }
     // Standing agents keep their transform untouched, so nothing downstream sees them move.
     if (pos != t->Position() || turns) {
@@ -426,21 +480,13 @@ void NavCrowd::SetFocus(const glm::vec3& focus) {
     _hasFocus = true;
 }
 
-int NavCrowd::FarAgentCount() const {
-    int far = 0;
-    for (int count : _farCount) {
-        far += count;
-    }
-    return far;
-}
-
 float NavCrowd::FocusDistance(const Member& m) const {
     const float* p = _crowd->getAgent(m.slot)->npos;
     return std::hypot(p[0] - _focus.x, p[2] - _focus.z);
 }
 
 bool NavCrowd::MustStayNear(const Member& m) const {
-    if (!_hasFocus || _farElapsed.size() < 2) {
+    if (!_hasFocus || !_scheduler.Enabled()) {
         return true;
     }
     int state = _crowd->getAgent(m.slot)->targetState;
@@ -456,7 +502,7 @@ void NavCrowd::SetFarAwake(bool awake) {
         return;
     }
     for (Member& m : _members) {
-        if (m.slot >= 0 && m.farGroup >= 0) {
+        if (m.IsPlaced() && m.farGroup != NavFarScheduler::NearGroup) {
             SetActive(m, awake);
         }
     }
@@ -465,33 +511,31 @@ void NavCrowd::SetFarAwake(bool awake) {
 
 void NavCrowd::SetGroupActive(int group, bool active) {
     for (Member& m : _members) {
-        if (m.slot >= 0 && m.farGroup == group) {
+        if (m.IsPlaced() && m.farGroup == group) {
             SetActive(m, active);
         }
     }
 }
 
-void NavCrowd::Step(int tier, float deltaTime) {
+void NavCrowd::Step(int group, float deltaTime) {
     // Detour moves only active agents: the near ones, or the far group whose turn it is.
     bool any = false;
     for (Member& m : _members) {
-        if (m.slot < 0 || m.farGroup != tier) {
+        if (!m.IsPlaced() || m.farGroup != group) {
             continue;
         }
         any = true;
-        // The shortcut a ray finds stays in the corridor, so looking for one every few moves
-        // straightens paths as well as every move, at a fraction of the raycasts.
         ++m.moves;
-        bool turn = (static_cast<unsigned>(m.slot) + m.moves) % VisibilityInterval == 0;
+        bool look = (static_cast<unsigned>(m.slot) + m.moves) % VisibilityInterval == 0;
         unsigned char& flags = _crowd->getEditableAgent(m.slot)->params.updateFlags;
-        flags = turn ? flags | DT_CROWD_OPTIMIZE_VIS : flags & ~DT_CROWD_OPTIMIZE_VIS;
+        flags = look ? flags | DT_CROWD_OPTIMIZE_VIS : flags & ~DT_CROWD_OPTIMIZE_VIS;
     }
-    if (any || tier < 0) {
+    if (any || group == NavFarScheduler::NearGroup) {
         _crowd->update(deltaTime, nullptr);
     }
     // Only agents that moved can have arrived: the others' corners are still last move's.
     for (Member& m : _members) {
-        if (m.slot >= 0 && m.farGroup == tier) {
+        if (m.IsPlaced() && m.farGroup == group) {
             WriteBack(m, deltaTime);
             CheckArrival(m);
         }
@@ -510,63 +554,19 @@ void NavCrowd::Glide(Member& m, float sinceMove) {
     m.writtenVersion = m.transform->Version();
 }
 
-int NavCrowd::HiddenGroups() const {
-    return static_cast<int>(_farElapsed.size()) - _sightGroups;
-}
-
-// 0: near, 1: far in sight, 2: far out of sight.
-int NavCrowd::RateOf(const Member& m) const {
-    return m.farGroup < 0 ? 0 : (m.farGroup < _sightGroups ? 1 : 2);
-}
-
-int NavCrowd::WantedRate(const Member& m) const {
-    if (MustStayNear(m)) {
-        return 0;
-    }
-    int rate = RateOf(m);
-    // Moving out takes the band beyond each boundary; moving in, the boundary itself.
-    float band = _settings.farHysteresis;
-    float d = m.focusDistance;
-    if (HiddenGroups() > 0 && d > _settings.glideDistance + (rate == 2 ? 0.0f : band)) {
-        return 2;
-    }
-    return d > _settings.farDistance + (rate == 0 ? band : 0.0f) ? 1 : 0;
-}
-
-void NavCrowd::ChooseRates(int sightTurn, int hiddenTurn) {
-    // Joining a group that just moved owes the agent exactly the time until that group
-    // moves again; the group is skipped when it is already well above the smallest of its
-    // rate, so the groups stay even and so do frame times.
-    auto room = [this](int from, int to) {
-        if (from >= to) {
-            return 0;
-        }
-        auto first = _farCount.begin() + from, last = _farCount.begin() + to;
-        return *std::min_element(first, last) + 8 + std::accumulate(first, last, 0) / 32;
-    };
-    int sightRoom = room(0, _sightGroups);
-    int hiddenRoom = room(_sightGroups, static_cast<int>(_farCount.size()));
+void NavCrowd::ChooseRates() {
+    // Only agents that just moved change rate: the near ones and this frame's turns.
+    _scheduler.MeasureRoom();
     for (Member& m : _members) {
-        if (m.slot < 0 || (m.farGroup >= 0 && m.farGroup != sightTurn && m.farGroup != hiddenTurn)) {
+        if (!m.IsPlaced() || (m.farGroup != NavFarScheduler::NearGroup && !_scheduler.IsTurn(m.farGroup))) {
             continue;
         }
         m.focusDistance = FocusDistance(m);
-        int rate = WantedRate(m);
-        if (rate == RateOf(m)) {
-            continue;
+        NavRate current = _scheduler.RateOf(m.farGroup);
+        NavRate wanted = MustStayNear(m) ? NavRate::Near : _scheduler.WantedRate(current, m.focusDistance);
+        if (wanted != current && _scheduler.Join(m.farGroup, wanted)) {
+            SetActive(m, m.farGroup == NavFarScheduler::NearGroup || !_farAsleep);
         }
-        int group = rate == 0 ? -1 : (rate == 1 ? sightTurn : hiddenTurn);
-        if ((rate == 1 && _farCount[group] > sightRoom) || (rate == 2 && _farCount[group] > hiddenRoom)) {
-            continue;
-        }
-        if (m.farGroup >= 0) {
-            --_farCount[m.farGroup];
-        }
-        if (group >= 0) {
-            ++_farCount[group];
-        }
-        m.farGroup = group;
-        SetActive(m, group < 0 || !_farAsleep);
     }
 }
 
@@ -574,22 +574,22 @@ void NavCrowd::StepFarTurns(std::initializer_list<int> turns) {
     // Only the near agents and the groups whose turn it is change; the other far groups sleep on.
     bool nearAsleep = false;
     for (int turn : turns) {
-        if (turn < 0) {
+        if (turn == NavFarScheduler::NoTurn) {
             continue;
         }
-        if (_farCount[turn] > 0) {
+        if (_scheduler.CountOf(turn) > 0) {
             if (!nearAsleep) {
-                SetGroupActive(-1, false);
+                SetGroupActive(NavFarScheduler::NearGroup, false);
                 nearAsleep = true;
             }
             SetGroupActive(turn, true);
-            Step(turn, _farElapsed[turn]);
+            Step(turn, _scheduler.Elapsed(turn));
             SetGroupActive(turn, false);
         }
-        _farElapsed[turn] = 0;
+        _scheduler.TurnTaken(turn);
     }
     if (nearAsleep) {
-        SetGroupActive(-1, true);
+        SetGroupActive(NavFarScheduler::NearGroup, true);
     }
 }
 
@@ -597,36 +597,29 @@ void NavCrowd::Update(float deltaTime) {
     if (_crowd == nullptr) {
         return;
     }
-    // Counted afresh: agents leave a group when they are warped, removed or re-placed.
-    std::fill(_farCount.begin(), _farCount.end(), 0);
+    _scheduler.ClearCounts();
     for (Member& m : _members) {
-        if (m.slot >= 0 && m.transform->Version() != m.writtenVersion) {
+        if (m.IsPlaced() && m.transform->Version() != m.writtenVersion) {
             Warp(*m.agent, m.transform->Position());
         }
-        if (m.slot >= 0 && m.farGroup >= 0) {
-            ++_farCount[m.farGroup];
+        if (m.IsPlaced() && m.farGroup != NavFarScheduler::NearGroup) {
+            _scheduler.Count(m.farGroup);
         }
     }
     ServeRequests();
     if (deltaTime <= 0) {
         return;
     }
-    ++_frame;
-    int sightTurn = static_cast<int>(_frame % _sightGroups);
-    int hiddenTurn = HiddenGroups() > 0 ? _sightGroups + static_cast<int>(_frame % HiddenGroups()) : -1;
-    for (float& elapsed : _farElapsed) {
-        elapsed += deltaTime;
-    }
+    _scheduler.NextFrame(deltaTime);
     SetFarAwake(false);
-    Step(-1, deltaTime);
-    StepFarTurns({sightTurn, hiddenTurn});
+    Step(NavFarScheduler::NearGroup, deltaTime);
+    StepFarTurns({_scheduler.SightTurn(), _scheduler.HiddenTurn()});
     for (Member& m : _members) {
-        if (m.slot >= 0 && m.farGroup >= 0 && m.farGroup < _sightGroups && m.farGroup != sightTurn &&
-            m.focusDistance < _settings.glideDistance) {
-            Glide(m, _farElapsed[m.farGroup]);
+        if (m.IsPlaced() && _scheduler.GlidesBetweenTurns(m.farGroup, m.focusDistance)) {
+            Glide(m, _scheduler.Elapsed(m.farGroup));
         }
     }
-    ChooseRates(sightTurn, hiddenTurn);
+    ChooseRates();
 }
 
 } // namespace Platform

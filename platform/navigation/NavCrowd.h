@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/core/Object.h"
+#include "platform/navigation/NavCrowdMember.h"
+#include "platform/navigation/NavFarScheduler.h"
+#include "platform/navigation/NavPathQueue.h"
 
-#include <cstdint>
-#include <deque>
 #include <glm/vec3.hpp>
 #include <initializer_list>
-#include <memory>
 #include <vector>
 
 class dtCrowd;
@@ -15,7 +14,6 @@ namespace Platform {
 
 class NavAgent;
 class NavMesh;
-class Transform;
 
 // The Detour crowd that moves every enabled agent. It has no agent limit: when full
 // it is re-created with half as much room again and every agent is carried over with its path
@@ -38,7 +36,11 @@ class Transform;
 class NavCrowd {
 public:
     struct Settings {
+        // A level's first enemies fit without growing; growing copies every agent once, so
+        // starting small costs little.
         int initialCapacity = 64;
+        // Paths found a frame: a wave of a few hundred has its paths within a few frames,
+        // and every frame's searches stay a small, even cost.
         int replanBudget = 48;
         // A destination that moved less than max(replanDistance, replanFraction x the
         // agent's distance to it) keeps the current path.
@@ -47,13 +49,17 @@ public:
         // Sets the cell size of the neighbour grid (three radii); the usual agent radius is best.
         float maxAgentRadius = 0.5f;
         float farDistance = 16;
+        // An agent walking at 3 to 4 m/s takes half a second or more to cross the band, so
+        // one at a boundary changes rate that seldom at most.
         float farHysteresis = 2;
-        // 1 moves everyone every frame.
+        // A far agent waits at most a fifteenth of a second for its move, which gliding
+        // hides. 1 moves everyone every frame.
         int farInterval = 4;
         // Far agents beyond this are out of sight: they stand between their moves instead
         // of gliding (colliders that stay put cost the physics step nothing) and move at
         // the lower `hiddenInterval` rate; at most `farInterval` turns it off.
         float glideDistance = 24;
+        // Nobody sees these agents between their moves, so they may wait twice as long.
         int hiddenInterval = 8;
     };
 
@@ -71,60 +77,50 @@ public:
     void ClearFocus() { _hasFocus = false; }
     bool HasFocus() const { return _hasFocus; }
 
-    // Agent operations.
+    // Agent operations, for agents of this crowd.
     void DestinationChanged(NavAgent& agent);
     bool Warp(NavAgent& agent, const glm::vec3& position);
+    // Lets go of the target; a path still waiting in the queue is found all the same.
     void Release(NavAgent& agent);
+    // Lets go of the target and of any path waiting in the queue.
+    void ResetPath(NavAgent& agent);
     void ParametersChanged(NavAgent& agent);
     float RemainingDistance(const NavAgent& agent) const;
     bool PathPending(const NavAgent& agent) const;
     bool IsPlaced(const NavAgent& agent) const;
+    glm::vec3 Velocity(const NavAgent& agent) const;
 
     int Capacity() const { return _capacity; }
     int AgentCount() const { return static_cast<int>(_members.size()); }
-    int QueuedRequests() const { return static_cast<int>(_queue.size()); }
+    int QueuedRequests() const { return _queue.Size(); }
     // Agents that move at the reduced rate now.
-    int FarAgentCount() const;
+    int FarAgentCount() const { return _scheduler.FarCount(); }
     dtCrowd* Detour() const { return _crowd; }
 
 private:
-    // What the per-frame passes read of each agent, side by side: thousands of agents are
-    // walked several times a frame, and a walk over the agents themselves (and Detour's,
-    // a cache line apart each) stops fitting the cache somewhere past two thousand.
-    struct Member {
-        NavAgent* agent = nullptr;
-        Transform* transform = nullptr;
-        uint64_t writtenVersion = 0; // of the transform, as the crowd last moved it
-        int slot = -1;               // in Detour's crowd; -1: not on the mesh
-        int farGroup = -1;           // -1: moves every frame
-        float focusDistance = 0;     // as of its last move
-        unsigned moves = 0;
-    };
+    using Member = NavCrowdMember;
 
     Member& MemberOf(const NavAgent& agent);
     const Member& MemberOf(const NavAgent& agent) const;
     void Create(int capacity);
-    bool Place(NavAgent& agent, const glm::vec3& position);
+    bool Place(Member& m, const glm::vec3& position);
     void Grow();
-    void Enqueue(NavAgent& agent, bool urgent);
+    void Enqueue(Member& m, bool urgent);
     void ServeRequests();
-    void Request(NavAgent& agent);
+    bool Serve(ObjectHandle handle);
+    void Request(Member& m);
+    void Hold(Member& m);
     void WriteBack(Member& m, float deltaTime);
     void CheckArrival(Member& m);
-    void Step(int tier, float deltaTime);
+    void Step(int group, float deltaTime);
     void SetActive(Member& m, bool active);
     void SetFarAwake(bool awake);
     void SetGroupActive(int group, bool active);
     void StepFarTurns(std::initializer_list<int> turns);
-    void ChooseRates(int sightTurn, int hiddenTurn);
-    int HiddenGroups() const;
-    int RateOf(const Member& m) const;
-    int WantedRate(const Member& m) const;
+    void ChooseRates();
     void Glide(Member& m, float sinceMove);
     bool MustStayNear(const Member& m) const;
     float FocusDistance(const Member& m) const;
-
-    static constexpr unsigned VisibilityInterval = 4;
 
     Settings _settings;
     NavMesh* _mesh = nullptr;
@@ -135,15 +131,10 @@ private:
     // them without flipping every agent's flag twice a frame. Detour gives a new agent the
     // first inactive slot, so they wake before anything is added.
     bool _farAsleep = false;
-    std::deque<ObjectHandle> _queue;
-    unsigned _frame = 0;
+    NavPathQueue _queue;
+    NavFarScheduler _scheduler;
     bool _hasFocus = false;
     glm::vec3 _focus{0};
-    // Far groups: the first `_sightGroups` move every farInterval-th frame, the rest every
-    // hiddenInterval-th. Time since each last moved, and how many agents it has.
-    int _sightGroups = 1;
-    std::vector<float> _farElapsed;
-    std::vector<int> _farCount;
 };
 
 } // namespace Platform
