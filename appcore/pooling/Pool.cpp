@@ -24,7 +24,7 @@ Pool* Pool::Create(SceneObject* templateObject, int initialCount, const std::str
 
 void Pool::Reflect(Platform::Fields& f) {
     f("_template", _template);
-    f("_initialCount", _initialCount);
+    f("_initialCount", _initialCount, Platform::CountLimit<MaxInitialCount>{});
     f("_allItemsList", _allItemsList);
     f("_activeItemsList", _activeItemsList);
     f("_inactiveItemsList", _inactiveItemsList);

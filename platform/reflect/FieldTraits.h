@@ -12,6 +12,7 @@
 #include "platform/reflect/EnumNames.h"
 #include "platform/reflect/EnumValues.h"
 #include "platform/reflect/NumberRead.h"
+#include "platform/reflect/PrefixedReadContext.h"
 #include "platform/reflect/ReadContext.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -184,7 +185,8 @@ template <class T> struct FieldTraits<std::vector<T>> {
         d.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             try {
-                FieldTraits<T>::Read(d[i], j[i], ctx);
+                PrefixedReadContext inside(ctx, "[" + std::to_string(i) + "]: ");
+                FieldTraits<T>::Read(d[i], j[i], inside);
             } catch (const FieldError& e) {
                 throw FieldError("[" + std::to_string(i) + "]: " + e.what());
             }
