@@ -49,6 +49,12 @@ SceneObject* Pool::MakeClone(bool active) {
         Platform::Log::Error("Pool '" + Name() + "' has no template to clone.");
         return nullptr;
     }
+    // Each clone would hold a copy of this pool, which would fill itself the same way.
+    if (GetTransform()->IsChildOf(*original->GetTransform())) {
+        Platform::Log::Error("Pool '" + Name() + "': the template '" + original->Name() +
+                             "' contains the pool itself; no clone is made.");
+        return nullptr;
+    }
     SceneObject* clone = Platform::Cloner::Instantiate(*original, GetTransform());
     clone->SetName("Pooled_" + original->Name() + "_" + std::to_string(_allItemsList.size()));
     clone->AddComponent<PoolableElement>()->SetPool(Ref<IPool>(this, this));
