@@ -24,7 +24,7 @@ Pool* Pool::Create(SceneObject* templateObject, int initialCount, const std::str
 
 void Pool::Reflect(Platform::Fields& f) {
     f("_template", _template);
-    f("_initialCount", _initialCount);
+    f("_initialCount", _initialCount, Platform::CountLimit<MaxInitialCount>{});
     f("_allItemsList", _allItemsList);
     f("_activeItemsList", _activeItemsList);
     f("_inactiveItemsList", _inactiveItemsList);
@@ -47,6 +47,12 @@ SceneObject* Pool::MakeClone(bool active) {
     SceneObject* original = _template.Get();
     if (original == nullptr) {
         Platform::Log::Error("Pool '" + Name() + "' has no template to clone.");
+        return nullptr;
+    }
+    // Each clone would hold a copy of this pool, which would fill itself the same way.
+    if (GetTransform()->IsChildOf(*original->GetTransform())) {
+        Platform::Log::Error("Pool '" + Name() + "': the template '" + original->Name() +
+                             "' contains the pool itself; no clone is made.");
         return nullptr;
     }
     SceneObject* clone = Platform::Cloner::Instantiate(*original, GetTransform());

@@ -13,6 +13,11 @@ namespace AppCore::Pooling {
 // activating them; the most recently returned clone goes out first.
 class Pool final : public Platform::Behaviour, public IPool {
 public:
+    // The most clones authored content may ask for up front. Pools hold at most a few
+    // hundred clones in play; every clone is a whole object tree made while the level
+    // loads, so a count far past this is a typing slip that would exhaust memory.
+    static constexpr int MaxInitialCount = 10000;
+
     static Pool* Create(Platform::SceneObject* templateObject, int initialCount,
                         const std::string& gameObjectName);
 

@@ -13,4 +13,9 @@ void ContentReport::Error(const std::string& jsonPath, const std::string& reason
     Log::Error(_errors.back().Text());
 }
 
+void ContentReport::Warning(const std::string& jsonPath, const std::string& reason) {
+    _warnings.push_back({_file, jsonPath, reason});
+    Log::Warning(_warnings.back().Text());
+}
+
 } // namespace Platform

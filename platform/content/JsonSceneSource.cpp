@@ -61,7 +61,7 @@ std::unique_ptr<PreparedScene> JsonSceneSource::PrepareText(const std::string& n
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // also a number too large for any field
         throw std::runtime_error(file + ": malformed JSON: " + e.what());
     }
     if (!doc.is_object()) {

@@ -19,6 +19,7 @@ public:
 
     void DeferReference(const std::string& path, std::function<bool(SceneObject*)> apply) override;
     std::shared_ptr<Asset> LoadAsset(std::type_index type, const std::string& path) override;
+    void Warn(const std::string& reason) override { _report.Warning(Path(), reason); }
 
     // "@" paths start at these: the prefab's root, or a scene's top-level objects by name.
     void SetRoots(std::vector<SceneObject*> roots, bool firstSegmentNamesRoot);

@@ -36,6 +36,18 @@ void ObjectBuilder::SetLayerResolver(LayerResolver resolver) {
 }
 
 SceneObject* ObjectBuilder::Build(const nlohmann::json& d, Transform* parent) {
+    if (_depth >= MaxDepth) {
+        _context.Report().Error(_context.Path(), "objects nest deeper than " + std::to_string(MaxDepth) +
+                                                     " levels; this one and everything below it is skipped");
+        return nullptr;
+    }
+    ++_depth;
+    SceneObject* built = BuildObject(d, parent);
+    --_depth;
+    return built;
+}
+
+SceneObject* ObjectBuilder::BuildObject(const nlohmann::json& d, Transform* parent) {
     if (!d.is_object()) {
         _context.Report().Error(_context.Path(), "an object must be a JSON object, got " + JsonKind(d));
         return nullptr;

@@ -22,6 +22,13 @@ class Component;
 // Problems are reported through the context and skipped; what is valid still loads.
 class ObjectBuilder {
 public:
+    // The deepest nesting of objects one file may describe (a top-level object is
+    // level 1). The deepest trees authored by hand, character rigs under a model under
+    // a prefab root, stay below 40 levels; building, cloning and destroying walk a
+    // tree recursively, and at 128 levels that stays far inside the stack even in the
+    // instrumented test build, where a crafted file thousands of levels deep would not.
+    static constexpr int MaxDepth = 128;
+
     // Top-level objects (no parent) go into `topScene`, or the active scene when null.
     explicit ObjectBuilder(LoadContext& context, Scene* topScene = nullptr)
         : _context(context), _topScene(topScene) {}
@@ -34,6 +41,7 @@ public:
     static void SetLayerResolver(LayerResolver resolver);
 
 private:
+    SceneObject* BuildObject(const nlohmann::json& d, Transform* parent);
     SceneObject* BuildPrefabInstance(const nlohmann::json& d, Transform* parent);
     SceneObject* CreateObject(const nlohmann::json& d, Transform* parent);
     void ReadCommon(SceneObject& o, const nlohmann::json& d);
@@ -43,6 +51,7 @@ private:
 
     LoadContext& _context;
     Scene* _topScene;
+    int _depth = 0;
 };
 
 } // namespace Platform

@@ -29,7 +29,7 @@ SceneObject* Build(const std::string& name, const std::string& text) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // also a number too large for any field
         report.Error("", std::string("malformed JSON: ") + e.what());
         return nullptr;
     }
@@ -44,6 +44,16 @@ SceneObject* Build(const std::string& name, const std::string& text) {
     context.SetRoots({root}, false);
     context.ResolveReferences();
     return root;
+}
+// Marks the file as being built for as long as it is, so an instance of it inside
+// itself is refused; unmarked however the build ends, or the file could never load again.
+SceneObject* BuildMarked(const std::string& name, const std::string& text) {
+    struct Mark {
+        explicit Mark(const std::string& n) : name(n) { S().loading.insert(name); }
+        ~Mark() { S().loading.erase(name); }
+        const std::string& name;
+    } mark(name);
+    return Build(name, text);
 }
 } // namespace
 
@@ -64,17 +74,11 @@ SceneObject* PrefabLibrary::Load(const std::string& relativePath) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    s.loading.insert(relativePath);
-    SceneObject* root = Build(relativePath, text.str());
-    s.loading.erase(relativePath);
-    return root;
+    return BuildMarked(relativePath, text.str());
 }
 
 SceneObject* PrefabLibrary::LoadFromText(const std::string& name, const std::string& text) {
-    S().loading.insert(name);
-    SceneObject* root = Build(name, text);
-    S().loading.erase(name);
-    return root;
+    return BuildMarked(name, text);
 }
 
 void PrefabLibrary::Clear() {

@@ -85,7 +85,7 @@ CallbackArg ReadArg(const nlohmann::json& a, ReadContext& ctx, CallbackArg* slot
         return a.get<bool>();
     }
     if (a.is_number_integer()) {
-        return a.get<long long>();
+        return NumberRead::Integer<long long>(a);
     }
     if (a.is_number()) {
         return a.get<double>();

@@ -49,6 +49,30 @@ struct Pair {
     Component* copy;
 };
 
+// The original tree in depth-first order, each object with the index of its parent
+// (-1 for the root). Taken before the first copy exists: a copy placed under the
+// original, or under one of its descendants, must not become part of what is copied.
+struct Node {
+    const SceneObject* original;
+    int parent;
+};
+
+std::vector<Node> SnapshotTree(const SceneObject& root) {
+    std::vector<Node> nodes;
+    std::vector<Node> stack{{&root, -1}};
+    while (!stack.empty()) {
+        Node n = stack.back();
+        stack.pop_back();
+        int index = static_cast<int>(nodes.size());
+        nodes.push_back(n);
+        const auto& children = n.original->GetTransform()->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back({(*it)->GetSceneObject(), index});
+        }
+    }
+    return nodes;
+}
+
 SceneObject* CopyObject(const SceneObject& original, Transform* parent, bool held, TreeMap& map,
                         std::vector<Pair>& pairs) {
     const Transform* ot = original.GetTransform();
@@ -87,10 +111,19 @@ SceneObject* CopyObject(const SceneObject& original, Transform* parent, bool hel
         map.Add(&oc, cc);
         pairs.push_back({&oc, cc});
     }
-    for (Transform* child : ot->Children()) {
-        CopyObject(*child->GetSceneObject(), ct, false, map, pairs);
-    }
     return copy;
+}
+
+SceneObject* CopyTree(const std::vector<Node>& nodes, Transform* parent, TreeMap& map,
+                      std::vector<Pair>& pairs) {
+    std::vector<SceneObject*> copies;
+    copies.reserve(nodes.size());
+    for (const Node& n : nodes) {
+        bool isRoot = n.parent < 0;
+        Transform* under = isRoot ? parent : copies[n.parent]->GetTransform();
+        copies.push_back(CopyObject(*n.original, under, isRoot, map, pairs));
+    }
+    return copies.front();
 }
 } // namespace
 
@@ -128,17 +161,19 @@ Object* Cloner::CloneFinding(const SceneObject& original, const Placement& place
 
 SceneObject* Cloner::CloneTree(const SceneObject& original, const Placement& placement, Map* mapOut,
                                const std::function<void(const CloneMap&)>& inspect) {
+    std::vector<Node> nodes = SnapshotTree(original);
     // Sized up front: growing the lists while copying costs as much as the copying.
     size_t components = 0;
-    const_cast<SceneObject&>(original).ForEachInTree(
-        [&](SceneObject& o) { components += o.Components().size() + 1; });
+    for (const Node& n : nodes) {
+        components += n.original->Components().size() + 1;
+    }
     TreeMap map;
     map.Reserve(components);
     std::vector<Pair> pairs;
     pairs.reserve(components);
 
     // Build the whole tree held back, so no hook sees a half-copied object.
-    SceneObject* root = CopyObject(original, placement.parent, true, map, pairs);
+    SceneObject* root = CopyTree(nodes, placement.parent, map, pairs);
     map.Seal();
 
     FieldList from, to;

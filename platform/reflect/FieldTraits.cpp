@@ -70,7 +70,7 @@ void FieldTraits<Color>::Read(Color& d, const nlohmann::json& j, ReadContext& ct
             if (!j[i].is_number()) {
                 throw FieldError("expected colour components as numbers, got " + JsonKind(j[i]));
             }
-            c[i] = j[i].get<float>();
+            c[i] = NumberRead::Float<float>(j[i]);
         }
         d = {c[0], c[1], c[2], c[3]};
         return;

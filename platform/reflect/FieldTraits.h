@@ -10,6 +10,9 @@
 #include "platform/math/Rotation.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/EnumNames.h"
+#include "platform/reflect/EnumValues.h"
+#include "platform/reflect/NumberRead.h"
+#include "platform/reflect/PrefixedReadContext.h"
 #include "platform/reflect/ReadContext.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -52,18 +55,9 @@ struct FieldTraits<T> {
             }
             d = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) {
-                d = j.get<T>();
-            } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
-                d = static_cast<T>(j.get<double>());
-            } else {
-                throw FieldError("expected an integer, got " + JsonKind(j));
-            }
+            d = NumberRead::Integer<T>(j);
         } else {
-            if (!j.is_number()) {
-                throw FieldError("expected a number, got " + JsonKind(j));
-            }
-            d = j.get<T>();
+            d = NumberRead::Float<T>(j);
         }
     }
     static nlohmann::json Write(const T& s, const WriteContext&) { return s; }
@@ -88,8 +82,12 @@ struct FieldTraits<E> {
     static const char* Name() { return "enumeration"; }
     static void Copy(E& d, const E& s, const CloneMap&) { d = s; }
     static void Read(E& d, const nlohmann::json& j, ReadContext&) {
-        if (j.is_number_integer()) {
-            d = static_cast<E>(j.get<U>());
+        if (j.is_number()) {
+            U value = NumberRead::Integer<U>(j);
+            if (!EnumValues::Contains<E>(value)) {
+                throw FieldError(j.dump() + " is not a value of this enumeration");
+            }
+            d = static_cast<E>(value);
             return;
         }
         if constexpr (NamedEnum<E>) {
@@ -128,11 +126,20 @@ template <int N, class V> struct VectorFieldTraits {
         }
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) {
-                throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " + JsonKind(j[i]) +
-                                 " at index " + std::to_string(i));
+                throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " +
+                                 JsonKind(j[i]) + " at index " + std::to_string(i));
             }
-            d[i] = j[i].get<float>();
         }
+        // Read whole into a copy, so a bad component leaves the field as it was.
+        V read = d;
+        for (int i = 0; i < N; ++i) {
+            try {
+                read[i] = NumberRead::Float<float>(j[i]);
+            } catch (const FieldError& e) {
+                throw FieldError(std::string(e.what()) + " at index " + std::to_string(i));
+            }
+        }
+        d = read;
     }
     static nlohmann::json Write(const V& s, const WriteContext&) {
         nlohmann::json a = nlohmann::json::array();
@@ -178,7 +185,8 @@ template <class T> struct FieldTraits<std::vector<T>> {
         d.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             try {
-                FieldTraits<T>::Read(d[i], j[i], ctx);
+                PrefixedReadContext inside(ctx, "[" + std::to_string(i) + "]: ");
+                FieldTraits<T>::Read(d[i], j[i], inside);
             } catch (const FieldError& e) {
                 throw FieldError("[" + std::to_string(i) + "]: " + e.what());
             }
@@ -298,8 +306,12 @@ template <class T> const FieldOps& FieldOpsFor() {
         [](void* d, const void* s, const CloneMap& map) {
             FieldTraits<T>::Copy(*static_cast<T*>(d), *static_cast<const T*>(s), map);
         },
-        [](void* d, const nlohmann::json& j, ReadContext& ctx) { FieldTraits<T>::Read(*static_cast<T*>(d), j, ctx); },
-        [](const void* s, const WriteContext& ctx) { return FieldTraits<T>::Write(*static_cast<const T*>(s), ctx); },
+        [](void* d, const nlohmann::json& j, ReadContext& ctx) {
+            FieldTraits<T>::Read(*static_cast<T*>(d), j, ctx);
+        },
+        [](const void* s, const WriteContext& ctx) {
+            return FieldTraits<T>::Write(*static_cast<const T*>(s), ctx);
+        },
     };
     return ops;
 }

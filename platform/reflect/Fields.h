@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/reflect/CountLimit.h"
 #include "platform/reflect/FieldOps.h"
 
 namespace Platform {
@@ -12,6 +13,9 @@ public:
     virtual ~Fields() = default;
 
     template <class T> void operator()(const char* name, T& value) { Field(name, &value, FieldOpsFor<T>()); }
+    template <class T, int Max> void operator()(const char* name, T& value, CountLimit<Max>) {
+        Field(name, &value, LimitedCountOpsFor<T, Max>());
+    }
 
     virtual void Field(const char* name, void* value, const FieldOps& ops) = 0;
 };

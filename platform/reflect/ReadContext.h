@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Log.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,9 @@ public:
     virtual void DeferReference(const std::string& path, std::function<bool(SceneObject*)> apply) = 0;
     // Throws FieldError when the asset cannot be loaded.
     virtual std::shared_ptr<Asset> LoadAsset(std::type_index type, const std::string& path) = 0;
+    // A value was taken, but changed (a count cut to its limit). Loaders that know
+    // where they are in a file say so; the rest still tell the log.
+    virtual void Warn(const std::string& reason) { Log::Warning(reason); }
 };
 
 } // namespace Platform

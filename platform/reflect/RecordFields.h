@@ -19,7 +19,8 @@ template <ReflectedRecord T> void FieldTraits<T>::Read(T& d, const nlohmann::jso
             throw FieldError("unknown field '" + it.key() + "'");
         }
         try {
-            e->ops->read(e->value, it.value(), ctx);
+            PrefixedReadContext inside(ctx, it.key() + ": ");
+            e->ops->read(e->value, it.value(), inside);
         } catch (const FieldError& ex) {
             throw FieldError(it.key() + ": " + ex.what());
         }

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentTraits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/CallbackArg.h"
+#include "platform/reflect/FieldOps.h"
 
 #include <functional>
 #include <memory>
@@ -44,7 +45,8 @@ public:
     static const Method* FindMethod(std::string_view typeName, std::string_view method);
     // The method as registered for `typeName`, or else for any registered type the
     // target is an instance of (a method declared on a base class).
-    static const Method* FindMethodFor(const Object& target, std::string_view typeName, std::string_view method);
+    static const Method* FindMethodFor(const Object& target, std::string_view typeName,
+                                       std::string_view method);
 
 private:
     static void Add(ComponentType type);
@@ -72,8 +74,8 @@ template <class T> void TypeRegistry::RegisterAbstract(const std::string& name) 
 template <class P> std::decay_t<P> TypeRegistry::Convert(const CallbackArg& arg, size_t index) {
     using D = std::decay_t<P>;
     auto fail = [&](const char* expected) {
-        return std::invalid_argument("argument " + std::to_string(index + 1) + " should be " + expected + ", not " +
-                                     DescribeArg(arg));
+        return std::invalid_argument("argument " + std::to_string(index + 1) + " should be " + expected +
+                                     ", not " + DescribeArg(arg));
     };
     if constexpr (std::is_same_v<D, bool>) {
         if (auto* b = std::get_if<bool>(&arg)) {
@@ -81,17 +83,31 @@ template <class P> std::decay_t<P> TypeRegistry::Convert(const CallbackArg& arg,
         }
         throw fail("true or false");
     } else if constexpr (std::is_arithmetic_v<D> || std::is_enum_v<D>) {
+        // The same rules as for authored fields: no wrapping, no lost fraction, no value
+        // outside the parameter's type or enumeration.
+        nlohmann::json number;
         if (auto* i = std::get_if<long long>(&arg)) {
-            return static_cast<D>(*i);
+            number = *i;
+        } else if (auto* d = std::get_if<double>(&arg)) {
+            number = *d;
+        } else {
+            throw fail("a number");
         }
-        if (auto* d = std::get_if<double>(&arg)) {
-            if constexpr (std::is_floating_point_v<D>) {
-                return static_cast<D>(*d);
-            } else if (*d == static_cast<double>(static_cast<long long>(*d))) {
-                return static_cast<D>(static_cast<long long>(*d));
+        try {
+            if constexpr (std::is_enum_v<D>) {
+                auto value = NumberRead::Integer<std::underlying_type_t<D>>(number);
+                if (!EnumValues::Contains<D>(value)) {
+                    throw FieldError(number.dump() + " is not a value of this enumeration");
+                }
+                return static_cast<D>(value);
+            } else if constexpr (std::is_floating_point_v<D>) {
+                return NumberRead::Float<D>(number);
+            } else {
+                return NumberRead::Integer<D>(number);
             }
+        } catch (const FieldError& e) {
+            throw std::invalid_argument("argument " + std::to_string(index + 1) + ": " + e.what());
         }
-        throw fail("a number");
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (auto* s = std::get_if<std::string>(&arg)) {
             return *s;
@@ -138,7 +154,8 @@ void TypeRegistry::RegisterMethod(const std::string& typeName, const std::string
         [&]<size_t... I>(std::index_sequence<I...>) {
             std::tuple<std::decay_t<A>...> converted{Convert<A>(args[I], I)...};
             (self->*fn)(std::get<I>(converted)...);
-        }(std::index_sequence_for<A...>{});
+        }
+        (std::index_sequence_for<A...>{});
     });
 }
 

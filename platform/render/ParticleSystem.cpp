@@ -21,7 +21,7 @@ uint64_t g_nextSeed = 0x9E3779B97F4A7C15ull;
 
 void ParticleBurst::Reflect(Fields& f) {
     f("time", time);
-    f("count", count);
+    f("count", count, CountLimit<MaxParticlesLimit>{});
 }
 
 void GradientKey::Reflect(Fields& f) {
@@ -39,7 +39,7 @@ void ParticleSystem::Reflect(Fields& f) {
     f("startColor", startColor);
     f("gravityModifier", gravityModifier);
     f("simulationSpace", simulationSpace);
-    f("maxParticles", maxParticles);
+    f("maxParticles", maxParticles, CountLimit<MaxParticlesLimit>{});
     f("rateOverTime", rateOverTime);
     f("bursts", bursts);
     f("shape", shape);
@@ -191,6 +191,8 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
         _emitDebt += std::max(0.0f, rateOverTime) * (std::min(to, cycle) - from);
+        // No frame can emit more than the effect may hold, whatever rate was authored.
+        _emitDebt = std::min(_emitDebt, static_cast<float>(MaxParticlesLimit));
         int whole = static_cast<int>(_emitDebt);
         _emitDebt -= static_cast<float>(whole);
         Emit(whole);

@@ -31,6 +31,12 @@ template <> struct EnumNames<SimulationSpace> {
         {{SimulationSpace::World, "World"}, {SimulationSpace::Local, "Local"}}};
 };
 
+// The most particles one effect keeps alive, and so the most a burst can emit. A
+// particle costs about fifty bytes and is simulated and drawn on the CPU every
+// frame; far below this an effect is already too slow to show, while an authored
+// value without a cap could ask for gigabytes.
+inline constexpr int MaxParticlesLimit = 100000;
+
 struct ParticleBurst {
     float time = 0; // seconds into the cycle
     int count = 10;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 namespace Platform {
 
@@ -84,11 +85,32 @@ void RectTransform::SetZRotation(float degrees) {
     SetLocalEulerAngles({e.x, e.y, degrees});
 }
 
+bool RectTransform::SizeKnown() const {
+    return _laidOut && _layoutParent == Parent();
+}
+
 glm::vec2 RectTransform::Size() const {
-    glm::vec2 parentSize(0);
-    if (auto* p = dynamic_cast<const RectTransform*>(Parent())) {
-        parentSize = p->Size();
+    if (SizeKnown()) {
+        return _size;
     }
+    // Not placed yet: up to the nearest element whose size is known, then down again,
+    // without recursion, so a deep tree costs one walk and no stack.
+    std::vector<const RectTransform*> unplaced;
+    glm::vec2 size(0);
+    for (const RectTransform* r = this; r != nullptr; r = dynamic_cast<const RectTransform*>(r->Parent())) {
+        if (r->SizeKnown()) {
+            size = r->_size;
+            break;
+        }
+        unplaced.push_back(r);
+    }
+    for (auto it = unplaced.rbegin(); it != unplaced.rend(); ++it) {
+        size = (*it)->SizeIn(size);
+    }
+    return size;
+}
+
+glm::vec2 RectTransform::SizeIn(glm::vec2 parentSize) const {
     return parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
 }
 
@@ -139,6 +161,11 @@ void RectTransform::UpdateLayout() {
 }
 
 void RectTransform::Awake() {
+    // An element an ancestor has just placed is left as it is: laying out every
+    // subtree again as each of its objects wakes would cost the square of the depth.
+    if (SizeKnown()) {
+        return;
+    }
     // Before the object's other components wake, so they read a placed local position.
     UpdateLayout();
 }
@@ -182,6 +209,7 @@ void RectTransform::Place(const UiRect& parentRect) {
         SetLocalPosition({target, local.z});
     }
     _placed = target;
+    _size = SizeIn(parentRect.Size());
     _laidOut = true;
     _layoutParent = Parent();
 }

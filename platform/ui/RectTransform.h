@@ -64,6 +64,10 @@ protected:
     void OnParentChanged() override;
 
 private:
+    // Whether the last layout's size still holds: every change of a size input lays
+    // the element out again, and a new parent is seen here before the layout.
+    bool SizeKnown() const;
+    glm::vec2 SizeIn(glm::vec2 parentSize) const;
     UiRect ParentRect() const;
     glm::vec2 AnchorReference(const UiRect& parentRect) const;
     void AdoptMoves();
@@ -79,6 +83,7 @@ private:
 
     // What the last layout wrote to the local position, to tell moves by others apart.
     glm::vec2 _placed{0};
+    glm::vec2 _size{0};
     bool _laidOut = false;
     const Transform* _layoutParent = nullptr;
 };

@@ -229,3 +229,54 @@ TEST_F(PoolTest, ContentCanNameThePoolingTypesAndCallReturnAll) {
     (*returnAll)(*pool, {});
     EXPECT_EQ(pool->CountActive(), 0);
 }
+
+// Authored as {"name": "P", "components": [{"type": "Pool", "_template": "@P", "_initialCount": 1}]}
+// or with the template one level up: every clone would carry a pool that fills itself again.
+TEST_F(PoolTest, ATemplateThatContainsThePoolIsRefused) {
+    const struct {
+        const char* name;
+        bool templateIsParent;
+    } cases[] = {{"the pool's own object", false}, {"an ancestor of the pool", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        SceneObject* outer = SceneObject::Create("Outer");
+        SceneObject* object = SceneObject::Create("P", outer->GetTransform());
+        object->SetActive(false);
+        Pool* pool = object->AddComponent<Pool>();
+        auto fields = Platform::FieldList::Of(*pool);
+        *static_cast<Ref<SceneObject>*>(fields.Find("_template")->value) =
+            c.templateIsParent ? outer : object;
+        *static_cast<int*>(fields.Find("_initialCount")->value) = 1;
+
+        object->SetActive(true);
+        EXPECT_EQ(pool->Get(), nullptr);
+
+        EXPECT_EQ(pool->CountAll(), 0);
+        EXPECT_EQ(object->GetTransform()->ChildCount(), 0);
+        std::string expected = std::string("Pool 'P': the template '") +
+                               (c.templateIsParent ? "Outer" : "P") +
+                               "' contains the pool itself; no clone is made.";
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, expected));
+    }
+}
+
+namespace {
+class FieldsOnly : public Platform::ReadContext {
+public:
+    void DeferReference(const std::string&, std::function<bool(SceneObject*)>) override {}
+    std::shared_ptr<Platform::Asset> LoadAsset(std::type_index, const std::string&) override {
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(PoolTest, AnAuthoredInitialCountIsCutToItsLimit) {
+    Pool* pool = Pool::Create(templateObject, 0, "Pool");
+    auto fields = Platform::FieldList::Of(*pool);
+    const auto* entry = fields.Find("_initialCount");
+    FieldsOnly context;
+    entry->ops->read(entry->value, nlohmann::json(2000000000), context);
+    EXPECT_EQ(*static_cast<int*>(entry->value), Pool::MaxInitialCount);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
+}

@@ -1,6 +1,7 @@
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/ContentTypes.h"
 #include "platform/content/JsonSceneSource.h"
+#include "platform/content/ObjectBuilder.h"
 #include "platform/content/ObjectDump.h"
 #include "platform/content/PrefabLibrary.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,7 @@
 #include "platform/reflect/Fields.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@ using namespace Platform;
 namespace {
 
 enum class Mood { Calm, Angry };
+// A set of bits: any combination of its values is one of its values.
+enum class HitFlags : std::uint8_t { None = 0, Fire = 1, Ice = 2, Poison = 4 };
 
 struct Reward {
     std::string Description;
@@ -34,10 +38,12 @@ class Target : public Behaviour {
 public:
     int hits = 0;
     float last = 0;
+    int counted = 0;
     void Hit(float amount) {
         ++hits;
         last = amount;
     }
+    void Count(int n) { counted += n; }
 };
 
 class Enemy : public Behaviour {
@@ -54,6 +60,10 @@ public:
     Ref<SceneObject> _template;
     std::vector<Reward> _rewards;
     Callbacks _onDie;
+    std::uint8_t _opacity = 255;
+    unsigned _seed = 7;
+    HitFlags _hits = HitFlags::None;
+    int _spawnCount = 3;
     int awakeCount = 0;
     bool centerKnownOnAwake = false;
 
@@ -70,6 +80,10 @@ public:
         f("_template", _template);
         f("_rewards", _rewards);
         f("_onDie", _onDie);
+        f("_opacity", _opacity);
+        f("_seed", _seed);
+        f("_hits", _hits);
+        f("_spawnCount", _spawnCount, CountLimit<500>{});
     }
 
 protected:
@@ -86,6 +100,7 @@ protected:
         TypeRegistry::RegisterComponent<Enemy>("Enemy");
         TypeRegistry::RegisterComponent<Target>("Target");
         TypeRegistry::RegisterMethod<Target>("Target", "Hit", &Target::Hit);
+        TypeRegistry::RegisterMethod<Target>("Target", "Count", &Target::Count);
     }
     void SetUp() override {
         _root = std::filesystem::temp_directory_path() / ("content-" + std::to_string(::getpid()));
@@ -115,7 +130,8 @@ const char* GoodPrefab = R"({
   "components": [
     { "type": "Enemy", "_health": 40, "_count": 2, "_boss": true, "_label": "grunt", "_mood": 1,
       "_offset": [1, 2, 3], "_tint": "#FF000080", "_center": "@Body/Center", "_target": "@Body",
-      "_template": "@", "_rewards": [ { "Description": "Gold", "Amount": 5 } ],
+      "_template": "@", "_rewards": [ { "Description": "Gold", "Amount": 5 } ], "_opacity": 128,
+      "_seed": 4294967295, "_hits": 5, "_spawnCount": 500,
       "_onDie": [ { "target": "@Body", "component": "Target", "method": "Hit", "args": [2.5] } ] } ],
   "children": [
     { "name": "Body", "position": [0, 1, 0], "components": [ { "type": "Target" } ],
@@ -147,6 +163,10 @@ TEST_F(ContentTest, APrefabLoadsAsATemplateThatRunsNoHooks) {
     EXPECT_EQ(e->_template.Get(), prefab);
     ASSERT_EQ(e->_rewards.size(), 1u);
     EXPECT_EQ(e->_rewards[0].Amount, 5);
+    EXPECT_EQ(e->_opacity, 128);
+    EXPECT_EQ(e->_seed, 4294967295u);
+    EXPECT_EQ(e->_hits, static_cast<HitFlags>(5)) << "a combination of bits is a value of a flag set";
+    EXPECT_EQ(e->_spawnCount, 500) << "a count at its limit is kept";
     EXPECT_EQ(PrefabLibrary::Load("prefabs/grunt.prefab.json"), prefab) << "each file loads once";
 }
 
@@ -191,6 +211,16 @@ TEST_P(BadContentTest, IsReportedWithFilePathAndReason) {
     std::string expectedStart = std::string("prefabs/bad.prefab.json: ") + c.jsonPath + ": ";
     EXPECT_EQ(errors[0].rfind(expectedStart, 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    if (Enemy* e = prefab ? prefab->GetComponent<Enemy>() : nullptr) {
+        const Enemy defaults;
+        EXPECT_FLOAT_EQ(e->_health, defaults._health) << "a refused value leaves the field's default";
+        EXPECT_EQ(e->_count, defaults._count);
+        EXPECT_EQ(e->_mood, defaults._mood);
+        EXPECT_EQ(e->_offset, defaults._offset);
+        EXPECT_EQ(e->_opacity, defaults._opacity);
+        EXPECT_EQ(e->_seed, defaults._seed);
+        EXPECT_EQ(e->_hits, defaults._hits);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,17 +252,191 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"BadVector", R"({ "position": [1, 2] })", "/position", "expected an array of 3 numbers",
                    true},
         BadContent{"BadChildren", R"({ "children": { "name": "x" } })", "/children", "expected an array",
-                   true}),
+                   true},
+        BadContent{"IntegerPastItsType", R"({ "components": [ { "type": "Enemy", "_count": 4294967297 } ] })",
+                   "/components/0/_count", "4294967297 is out of range", true},
+        BadContent{"HugeFloatIntoInteger", R"({ "components": [ { "type": "Enemy", "_count": 1e20 } ] })",
+                   "/components/0/_count", "out of range", true},
+        BadContent{"ByteOverflow", R"({ "components": [ { "type": "Enemy", "_opacity": 300 } ] })",
+                   "/components/0/_opacity", "300 is out of range (0 to 255)", true},
+        BadContent{"NegativeIntoUnsigned", R"({ "components": [ { "type": "Enemy", "_seed": -1 } ] })",
+                   "/components/0/_seed", "-1 is out of range", true},
+        BadContent{"UnsignedPastSigned64",
+                   R"({ "components": [ { "type": "Enemy", "_count": 18446744073709551615 } ] })",
+                   "/components/0/_count", "out of range", true},
+        BadContent{"FloatPastFloat", R"({ "components": [ { "type": "Enemy", "_health": 1e300 } ] })",
+                   "/components/0/_health", "out of range", true},
+        BadContent{"NumberPastDouble", R"({ "components": [ { "type": "Enemy", "_health": 1e999 } ] })", "/",
+                   "malformed JSON", false},
+        BadContent{"VectorComponentPastFloat",
+                   R"({ "components": [ { "type": "Enemy", "_offset": [1, -1e300, 0] } ] })",
+                   "/components/0/_offset", "out of range", true},
+        BadContent{"UnknownEnumNumber", R"({ "components": [ { "type": "Enemy", "_mood": 5 } ] })",
+                   "/components/0/_mood", "5 is not a value of this enumeration", true},
+        BadContent{"NegativeEnumNumber", R"({ "components": [ { "type": "Enemy", "_mood": -1 } ] })",
+                   "/components/0/_mood", "not a value of this enumeration", true},
+        BadContent{"EnumPastItsType", R"({ "components": [ { "type": "Enemy", "_mood": 4294967296 } ] })",
+                   "/components/0/_mood", "out of range", true},
+        BadContent{"BitOutsideAFlagSet", R"({ "components": [ { "type": "Enemy", "_hits": 9 } ] })",
+                   "/components/0/_hits", "not a value of this enumeration", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentTest, APrefabThatContainsItselfIsRefused) {
-    Write("prefabs/loop.prefab.json",
-          R"({ "name": "Loop", "children": [ { "prefab": "prefabs/loop.prefab.json" } ] })");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> files; // the first is loaded
+    };
+    const Case cases[] = {
+        {"directly", {{"prefabs/loop.prefab.json", R"({ "name": "Loop", "children": [
+             { "prefab": "prefabs/loop.prefab.json" } ] })"}}},
+        {"through another prefab",
+         {{"prefabs/a.prefab.json",
+           R"({ "name": "A", "children": [ { "prefab": "prefabs/b.prefab.json" } ] })"},
+          {"prefabs/b.prefab.json",
+           R"({ "name": "B", "children": [ { "prefab": "prefabs/a.prefab.json" } ] })"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& [file, text] : c.files) {
+            Write(file, text);
+        }
+        LogCapture log;
+        SceneObject* prefab = PrefabLibrary::Load(c.files.front().first);
+        ASSERT_NE(prefab, nullptr) << "the rest of the prefab still loads";
+        auto errors = log.Messages(LogLevel::Error);
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+            return e.find("the prefab contains an instance of itself") != std::string::npos;
+        }));
+        int objects = 0;
+        prefab->ForEachInTree([&](SceneObject&) { ++objects; });
+        EXPECT_EQ(objects, static_cast<int>(c.files.size()));
+        PrefabLibrary::Clear();
+    }
+}
+
+namespace {
+// An object with `depth` levels of nesting: the top-level object and depth - 1 below it.
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth - 1; ++i) {
+        text += R"({ "name": "L", "children": [ )";
+    }
+    text += R"({ "name": "Leaf" })";
+    for (int i = 0; i < depth - 1; ++i) {
+        text += " ] }";
+    }
+    return text;
+}
+
+std::string ChildrenPointer(int levels) {
+    std::string pointer;
+    for (int i = 0; i < levels; ++i) {
+        pointer += "/children/0";
+    }
+    return pointer;
+}
+} // namespace
+
+TEST_F(ContentTest, NestingPastTheDepthLimitIsRefusedWithoutExhaustingTheStack) {
+    const int limit = ObjectBuilder::MaxDepth;
+    const struct {
+        int depth;
+        bool refused;
+    } cases[] = {{limit, false}, {limit + 1, true}, {50000, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        Write("prefabs/deep.prefab.json", Nested(c.depth));
+        LogCapture log;
+        SceneObject* prefab = PrefabLibrary::Load("prefabs/deep.prefab.json");
+        ASSERT_NE(prefab, nullptr);
+        int objects = 0;
+        prefab->ForEachInTree([&](SceneObject&) { ++objects; });
+        EXPECT_EQ(objects, std::min(c.depth, limit)) << "every level within the limit is built";
+        auto errors = log.Messages(LogLevel::Error);
+        if (!c.refused) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].rfind("prefabs/deep.prefab.json: " + ChildrenPointer(limit) + ": ", 0), 0u)
+                << errors[0].substr(0, 200);
+            EXPECT_NE(errors[0].find("nest deeper than " + std::to_string(limit)), std::string::npos);
+        }
+        PrefabLibrary::Clear();
+    }
+}
+
+TEST_F(ContentTest, ACountPastItsLimitIsCutToItWithAWarning) {
+    Write("prefabs/many.prefab.json",
+          R"({ "components": [ { "type": "Enemy", "_spawnCount": 2000000000, "_count": 2000000000 } ] })");
     LogCapture log;
-    SceneObject* prefab = PrefabLibrary::Load("prefabs/loop.prefab.json");
+    SceneObject* prefab = PrefabLibrary::Load("prefabs/many.prefab.json");
     ASSERT_NE(prefab, nullptr);
-    EXPECT_EQ(prefab->GetTransform()->ChildCount(), 0);
-    EXPECT_GE(log.Count(LogLevel::Error), 1);
+    Enemy* e = prefab->GetComponent<Enemy>();
+    EXPECT_EQ(e->_spawnCount, 500);
+    EXPECT_EQ(e->_count, 2000000000) << "a field without a limit takes any value of its type";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(
+        log.Messages(LogLevel::Warning),
+        std::vector<std::string>{"prefabs/many.prefab.json: /components/0/_spawnCount: 2000000000 is more "
+                                 "than the limit of 500; using 500"});
+}
+
+TEST_F(ContentTest, AnObjectClonedIntoItsOwnTreeCopiesOnlyWhatWasThere) {
+    Write("prefabs/grunt.prefab.json", GoodPrefab);
+    SceneObject* prefab = PrefabLibrary::Load("prefabs/grunt.prefab.json");
+    ASSERT_NE(prefab, nullptr);
+    SceneObject* original = Cloner::Instantiate(*prefab);
+    auto count = [](SceneObject& o) {
+        int n = 0;
+        o.ForEachInTree([&](SceneObject&) { ++n; });
+        return n;
+    };
+    const int size = count(*original);
+    ASSERT_EQ(size, 3);
+    const char* parents[] = {"", "Body", "Body/Center"}; // the original itself and its descendants
+    for (const char* under : parents) {
+        SCOPED_TRACE(std::string("under '") + under + "'");
+        Transform* parent = *under ? original->GetTransform()->Find(under) : original->GetTransform();
+        ASSERT_NE(parent, nullptr);
+        const int before = count(*original);
+        SceneObject* copy = Cloner::Instantiate(*original, parent);
+        EXPECT_EQ(count(*copy), before) << "the copy holds the tree as it was before the copy began";
+        EXPECT_EQ(copy->GetTransform()->Parent(), parent);
+    }
+}
+
+TEST_F(ContentTest, AnAuthoredCallRefusesAnArgumentItsParameterCannotHold) {
+    const struct {
+        const char* argument;
+        const char* reason; // empty: the call is made
+        int counted;
+    } cases[] = {
+        {"3", "", 3},
+        {"3.0", "", 3},
+        {"4294967297", "argument 1: 4294967297 is out of range", 0},
+        {"1e20", "argument 1: 1e+20 is out of range", 0},
+        {"2.5", "argument 1: expected an integer", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Write("prefabs/call.prefab.json",
+              std::string(R"({ "components": [ { "type": "Target" }, { "type": "Enemy",
+            "_onDie": [ { "target": "@", "component": "Target", "method": "Count", "args": [)") +
+                  c.argument + "] } ] } ] }");
+        SceneObject* prefab = PrefabLibrary::Load("prefabs/call.prefab.json");
+        ASSERT_NE(prefab, nullptr);
+        LogCapture log;
+        prefab->GetComponent<Enemy>()->_onDie.Invoke();
+        EXPECT_EQ(prefab->GetComponent<Target>()->counted, c.counted);
+        auto errors = log.Messages(LogLevel::Error);
+        if (*c.reason == 0) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        }
+        PrefabLibrary::Clear();
+    }
 }
 
 TEST_F(ContentTest, ContentPathsCannotLeaveTheContentFolders) {

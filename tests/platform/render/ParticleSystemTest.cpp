@@ -1,7 +1,10 @@
 #include "platform/render/ParticleSystem.h"
+#include "platform/content/PrefabLibrary.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,36 @@ TEST_F(ParticleSystemTest, NeverMoreThanTheCapAndPlayReachesChildEffects) {
     Run(1);
     EXPECT_EQ(p->ParticleCount(), 10);
     EXPECT_TRUE(child->IsPlaying());
+}
+
+TEST_F(ParticleSystemTest, AuthoredCountsPastTheLimitAreCutWithAWarning) {
+    RenderTypes::Register();
+    LogCapture log;
+    SceneObject* fx = PrefabLibrary::LoadFromText("prefabs/fx.prefab.json", R"({ "components": [
+        { "type": "ParticleSystem", "maxParticles": 2000000000,
+          "bursts": [ { "time": 0, "count": 5 }, { "time": 0.5, "count": 2000000000 } ] } ] })");
+    ASSERT_NE(fx, nullptr);
+    auto* p = fx->GetComponent<ParticleSystem>();
+    EXPECT_EQ(p->maxParticles, MaxParticlesLimit);
+    ASSERT_EQ(p->bursts.size(), 2u);
+    EXPECT_EQ(p->bursts[0].count, 5);
+    EXPECT_EQ(p->bursts[1].count, MaxParticlesLimit);
+    const std::string cut = "2000000000 is more than the limit of " + std::to_string(MaxParticlesLimit) +
+                            "; using " + std::to_string(MaxParticlesLimit);
+    EXPECT_EQ(log.Messages(LogLevel::Warning),
+              (std::vector<std::string>{"prefabs/fx.prefab.json: /components/0/bursts: [1]: count: " + cut,
+                                        "prefabs/fx.prefab.json: /components/0/maxParticles: " + cut}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    PrefabLibrary::Clear();
+}
+
+TEST_F(ParticleSystemTest, AnEnormousRateFillsTheEffectToItsCap) {
+    auto* p = Make(false);
+    p->maxParticles = 20;
+    p->rateOverTime = 1e30f;
+    p->Play();
+    Run(1);
+    EXPECT_EQ(p->ParticleCount(), 20);
 }
 
 TEST_F(ParticleSystemTest, DeactivatingTheObjectClearsTheEffect) {

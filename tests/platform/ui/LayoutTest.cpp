@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <functional>
+
 #include "platform/content/PrefabLibrary.h"
 #include "platform/reflect/Cloner.h"
 #include "platform/tween/TweenManager.h"
@@ -225,6 +227,73 @@ TEST_F(LayoutTest, ContentAndClonesKeepTheAuthoredLayout) {
     SceneObject* second = Cloner::Instantiate(*bar, Root());
     ExpectRect(dynamic_cast<RectTransform*>(second->GetTransform())->WorldRect(), {{10, 1830}, {1070, 1910}},
                "a clone of a live bar under another parent keeps its anchored position");
+    PrefabLibrary::Clear();
+}
+
+// Sizes are kept from the last layout, so every change above an element must reach it.
+TEST_F(LayoutTest, ADeepChainOfStretchedElementsFollowsEveryChangeAbove) {
+    UiTypes::Register();
+    const int depth = 100;
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        // Each level stretches over its parent less one unit.
+        text +=
+            R"({ "name": "L", "transform": { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                     "sizeDelta": [-1, -1] }, "children": [ )";
+    }
+    text.resize(text.size() - std::string(R"(, "children": [ )").size());
+    text += " }";
+    for (int i = 0; i < depth - 1; ++i) {
+        text += " ] }";
+    }
+    SceneObject* prefab = PrefabLibrary::LoadFromText("prefabs/chain.prefab.json", text);
+    ASSERT_NE(prefab, nullptr);
+    auto* holder = Element("Holder", Root(), {0, 0}, {600, 400});
+    auto* other = Element("Other", Root(), {0, 0}, {1000, 1000});
+    auto* top = dynamic_cast<RectTransform*>(Cloner::Instantiate(*prefab, holder)->GetTransform());
+    ASSERT_NE(top, nullptr);
+    RectTransform* leaf = top;
+    RectTransform* middle = nullptr;
+    for (int level = 1; leaf->ChildCount() > 0; ++level) {
+        leaf = static_cast<RectTransform*>(leaf->Children().front());
+        middle = level == depth / 2 ? leaf : middle;
+    }
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        glm::vec2 leafSize;
+    } steps[] = {
+        {"as cloned", [] {}, {600 - depth, 400 - depth}},
+        {"the holder resized",
+         [&] {
+             holder->SetSizeDelta({800, 500});
+         },
+         {800 - depth, 500 - depth}},
+        {"the chain moved to a larger parent",
+         [&] { top->SetParent(other, false); },
+         {1000 - depth, 1000 - depth}},
+        {"an element half-way grown",
+         [&] {
+             middle->SetSizeDelta({19, 19});
+         },
+         {1020 - depth, 1020 - depth}},
+        {"the top's anchors narrowed",
+         [&] {
+             top->SetAnchors({0, 0}, {0.5f, 1});
+         },
+         {520 - depth, 1020 - depth}},
+        {"the screen resized",
+         [&] {
+             Screen::SetSize(540, 960);
+             Frame();
+         },
+         {520 - depth, 1020 - depth}},
+    };
+    for (auto& step : steps) {
+        step.change();
+        EXPECT_EQ(leaf->Size(), step.leafSize) << step.name;
+        EXPECT_EQ(leaf->Rect().Size(), step.leafSize) << step.name;
+    }
     PrefabLibrary::Clear();
 }
 
