@@ -32,7 +32,9 @@ public:
     // The live level, or null; a level whose object was destroyed counts as absent.
     static LevelManager* Instance() { return _instance.Get(); }
 
+    // Raised by StartLevel after its state changes were announced; listeners read CurrentLevelState.
     Platform::Event<> OnLevelStarted;
+    // Raised on every state change, even to the same state; listeners read CurrentLevelState.
     Platform::Event<> OnLevelStateChanged;
 
     ELevelState CurrentLevelState() const { return _currentLevelState; }
