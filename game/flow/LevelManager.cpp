@@ -38,13 +38,10 @@ void LevelManager::Reflect(Platform::Fields& f) {
 }
 
 void LevelManager::Awake() {
-    if (_instance) {
-        Platform::SceneObject::Destroy(GetSceneObject());
-        return;
-    }
     // Registered before anything else: the hero looks the level up while it is cloned.
-    _instance = this;
-    Init();
+    if (_instance.Claim(this)) {
+        Init();
+    }
 }
 
 void LevelManager::Init() {

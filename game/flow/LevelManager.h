@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/core/Transform.h"
 
 #include <memory>
@@ -72,7 +73,7 @@ private:
     void PlayLoseCues();
     void ChangeLevelState(ELevelState newLevelState);
 
-    static inline Platform::Ref<LevelManager> _instance;
+    static inline Platform::SceneSingleton<LevelManager> _instance;
 
     ELevelState _currentLevelState = ELevelState::Start;
     Platform::Ref<Game::Player> _player;
