@@ -6,11 +6,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TextFile.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace Platform {
 
@@ -61,11 +60,9 @@ SceneObject* PrefabLibrary::Load(const std::string& relativePath) {
         ContentReport(relativePath).Error("", "file not found in the content folders");
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text = TextFile::Read(file).value_or("");
     s.loading.insert(relativePath);
-    SceneObject* root = Build(relativePath, text.str());
+    SceneObject* root = Build(relativePath, text);
     s.loading.erase(relativePath);
     return root;
 }
