@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/flow/ELevelState.h"
+#include "game/level/ELevelState.h"
+#include "game/level/ILevelState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -28,7 +29,7 @@ class UIManager;
 // Owns one run of a level: it clones the hero, sets up the level's parts, and moves
 // the level through its states. Every state change is stored before it is announced,
 // and announced even when the state stays the same.
-class LevelManager : public Platform::Behaviour {
+class LevelManager : public Platform::Behaviour, public ILevelState {
 public:
     // The live level, or null; a level whose object was destroyed counts as absent.
     static LevelManager* Instance() { return _instance.Get(); }
@@ -38,7 +39,7 @@ public:
     // Raised on every state change, even to the same state; listeners read CurrentLevelState.
     Platform::Event<> OnLevelStateChanged;
 
-    ELevelState CurrentLevelState() const { return _currentLevelState; }
+    ELevelState CurrentLevelState() const override { return _currentLevelState; }
     bool IsLevelRunning() const { return _currentLevelState == ELevelState::Gameplay; }
     // Lost, or won: nothing but a restart moves the level on.
     bool HasEnded() const {
