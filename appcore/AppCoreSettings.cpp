@@ -3,8 +3,8 @@
 #include "appcore/SettingsLoader.h"
 #include "appcore/SettingsReadContext.h"
 #include "platform/content/AssetLibrary.h"
+#include "platform/core/TextFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -23,13 +23,13 @@ std::shared_ptr<AppCoreSettings> AppCoreSettings::Instance() {
 }
 
 std::shared_ptr<AppCoreSettings> AppCoreSettings::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = Platform::TextFile::Read(file);
+    if (!text) {
         throw std::runtime_error("cannot open '" + file.string() + "'");
     }
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(in);
+        json = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& ex) {
         throw std::runtime_error(std::string("not valid JSON: ") + ex.what());
     }

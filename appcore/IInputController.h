@@ -11,8 +11,11 @@ class IInputController {
 public:
     virtual ~IInputController() = default;
     virtual MouseData GetMouseData() const = 0;
+    // Raised in the frame the pointer goes down, with the fresh gesture.
     virtual Platform::Event<MouseData>& OnMouseTouchedEvent() = 0;
+    // Raised every frame the pointer is held, with the gesture as it stood before this frame's move.
     virtual Platform::Event<MouseData>& OnMouseHoldEvent() = 0;
+    // Raised in the frame the pointer goes up, with the finished gesture.
     virtual Platform::Event<MouseData>& OnMouseReleasedEvent() = 0;
 };
 

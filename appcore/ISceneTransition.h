@@ -25,6 +25,7 @@ public:
     // Lets a manually activated scene activate once it is loaded.
     virtual void AllowActivation() = 0;
 
+    // Raised on every state the transition is set to; carries it, and State() already reads it.
     virtual Platform::Event<LoadSceneState>& OnStateChanged() = 0;
 };
 

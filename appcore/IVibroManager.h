@@ -12,6 +12,7 @@ public:
     virtual bool Enabled() const = 0;
     // Stores the player's choice and passes it to the client.
     virtual void SetEnabled(bool enabled) = 0;
+    // Raised by every SetEnabled with the player's choice, which may differ from Enabled().
     virtual Platform::Event<bool>& OnEnabled() = 0;
     virtual void Call(VibroType vibroType) = 0;
 };

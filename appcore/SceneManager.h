@@ -35,6 +35,7 @@ public:
         void SetState(LoadSceneState value);
         // Raises OnLoadingPercentChanged when the value moves, so a loading screen can follow it.
         void SetLoadingPercent(float value);
+        // Raised when the load percent moves; carries the new fraction, which LoadPercent() already reads.
         Platform::Event<float>& OnLoadingPercentChanged() { return _onLoadingPercentChanged; }
 
     private:

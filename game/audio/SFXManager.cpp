@@ -3,7 +3,6 @@
 #include "appcore/audio/AudioGroupManager.h"
 #include "appcore/audio/AudioStream.h"
 #include "appcore/audio/AudioStreamExtensions.h"
-#include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
 
 namespace Game {
@@ -22,12 +21,7 @@ void SFXManager::Reflect(Platform::Fields& f) {
 }
 
 void SFXManager::Awake() {
-    if (_instance) {
-        Platform::SceneObject::Destroy(GetSceneObject());
-        return;
-    }
-    _instance = this;
-    _registered = true;
+    _registered = _instance.Claim(this);
 }
 
 void SFXManager::Start() {

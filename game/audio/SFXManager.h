@@ -4,7 +4,7 @@
 #include "appcore/audio/IAudioStream.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/Ref.h"
+#include "platform/core/SceneSingleton.h"
 
 #include <memory>
 
@@ -43,7 +43,7 @@ private:
     void PlayMusic();
     void StopMusic();
 
-    static inline Platform::Ref<SFXManager> _instance;
+    static inline Platform::SceneSingleton<SFXManager> _instance;
     bool _registered = false;
 
     Clip _buttonClick;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/ELevelState.h"
+#include "game/level/ELevelState.h"
 #include "platform/core/Behaviour.h"
 
 #include <glm/vec2.hpp>

@@ -8,7 +8,7 @@
 #include "game/enemies/EnemyData.h"
 #include "game/enemies/ExperiencesPool.h"
 #include "game/flow/CameraController.h"
-#include "game/flow/IInitializable.h"
+#include "game/level/IInitializable.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
@@ -38,13 +38,11 @@ void LevelManager::Reflect(Platform::Fields& f) {
 }
 
 void LevelManager::Awake() {
-    if (_instance) {
-        Platform::SceneObject::Destroy(GetSceneObject());
-        return;
-    }
     // Registered before anything else: the hero looks the level up while it is cloned.
-    _instance = this;
-    Init();
+    if (_instance.Claim(this)) {
+        SetCurrent(this, this);
+        Init();
+    }
 }
 
 void LevelManager::Init() {

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "game/flow/ELevelState.h"
+#include "game/level/ELevelState.h"
+#include "game/level/ILevelState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/core/Transform.h"
 
 #include <memory>
@@ -27,15 +29,17 @@ class UIManager;
 // Owns one run of a level: it clones the hero, sets up the level's parts, and moves
 // the level through its states. Every state change is stored before it is announced,
 // and announced even when the state stays the same.
-class LevelManager : public Platform::Behaviour {
+class LevelManager : public Platform::Behaviour, public ILevelState {
 public:
     // The live level, or null; a level whose object was destroyed counts as absent.
     static LevelManager* Instance() { return _instance.Get(); }
 
+    // Raised by StartLevel after its state changes were announced; listeners read CurrentLevelState.
     Platform::Event<> OnLevelStarted;
+    // Raised on every state change, even to the same state; listeners read CurrentLevelState.
     Platform::Event<> OnLevelStateChanged;
 
-    ELevelState CurrentLevelState() const { return _currentLevelState; }
+    ELevelState CurrentLevelState() const override { return _currentLevelState; }
     bool IsLevelRunning() const { return _currentLevelState == ELevelState::Gameplay; }
     // Lost, or won: nothing but a restart moves the level on.
     bool HasEnded() const {
@@ -70,7 +74,7 @@ private:
     void PlayLoseCues();
     void ChangeLevelState(ELevelState newLevelState);
 
-    static inline Platform::Ref<LevelManager> _instance;
+    static inline Platform::SceneSingleton<LevelManager> _instance;
 
     ELevelState _currentLevelState = ELevelState::Start;
     Platform::Ref<Game::Player> _player;

@@ -9,9 +9,13 @@ namespace Game {
 // zero or below raises OnDie, and later hits are ignored until SetHealth revives it.
 class BaseHealth : public Platform::Behaviour {
 public:
+    // Raised by every hit on a living health and by SetHealth; listeners read CurrentHealth and Ratio.
     Platform::Event<> OnHealthChanged;
+    // Raised once, after OnTakeDamage, by the hit that leaves no health; IsDead reads true.
     Platform::Event<> OnDie;
+    // Raised by every hit on a living health, after OnHealthChanged.
     Platform::Event<> OnTakeDamage;
+    // Raised by AddHealth after the heal, capped at MaxHealth; listeners read CurrentHealth.
     Platform::Event<> OnAddHealth;
 
     float CurrentHealth() const { return _currentHealth; }

@@ -10,7 +10,9 @@ namespace Game {
 // drops whatever exceeds it.
 class PlayerExperiences {
 public:
+    // Raised by every AddExperiences, after any level-up; listeners read CurrentExperiences.
     Platform::Event<> OnExperiencesChangedEvent;
+    // Raised inside AddExperiences when the threshold is reached; Level and CurrentMaxExperiences are new.
     Platform::Event<> OnLevelUpEvent;
 
     int32_t CurrentExperiences() const { return _currentExperiences; }

@@ -10,8 +10,11 @@ namespace Game {
 // views and the hero's mover listen to the events.
 class PlayerStats {
 public:
+    // Raised by AddArmor; listeners read Armor and DamageReducePercent.
     Platform::Event<> OnArmorCountChanged;
+    // Raised by AddMiss, even when the clamp kept the value; listeners read Miss.
     Platform::Event<> OnMissCountChanged;
+    // Raised by AddMoveSpeed; listeners read MoveSpeed.
     Platform::Event<> OnMoveSpeedCountChanged;
 
     int32_t Armor() const { return _armor; }

@@ -1,6 +1,6 @@
 #include "game/player/TopDownMovement.h"
 
-#include "game/flow/LevelManager.h"
+#include "game/level/ILevelState.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -53,7 +53,7 @@ void TopDownMovement::DisableMovement() {
 }
 
 void TopDownMovement::Update() {
-    LevelManager* level = LevelManager::Instance();
+    const ILevelState* level = ILevelState::Current();
     if (level == nullptr || level->CurrentLevelState() != ELevelState::Gameplay) {
         return;
     }

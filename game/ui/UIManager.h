@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/IInitializable.h"
+#include "game/level/IInitializable.h"
 #include "platform/core/Behaviour.h"
 
 namespace Game {

@@ -5,9 +5,8 @@
 #include "platform/content/ObjectBuilder.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TextFile.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace Platform {
@@ -79,10 +78,7 @@ std::unique_ptr<PreparedScene> JsonSceneSource::Prepare(const std::string& name)
     if (path.empty()) {
         throw std::runtime_error("Scene '" + name + "' couldn't be loaded: " + file + " was not found.");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return PrepareText(name, text.str());
+    return PrepareText(name, TextFile::Read(path).value_or(""));
 }
 
 } // namespace Platform

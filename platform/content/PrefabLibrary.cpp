@@ -6,11 +6,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TextFile.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace Platform {
 
@@ -71,10 +70,8 @@ SceneObject* PrefabLibrary::Load(const std::string& relativePath) {
         ContentReport(relativePath).Error("", "file not found in the content folders");
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return BuildMarked(relativePath, text.str());
+    std::string text = TextFile::Read(file).value_or("");
+    return BuildMarked(relativePath, text);
 }
 
 SceneObject* PrefabLibrary::LoadFromText(const std::string& name, const std::string& text) {

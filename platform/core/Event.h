@@ -54,9 +54,11 @@ public:
         Add(std::move(l));
     }
 
-    template <class O, class M> void Unsubscribe(O* owner, M method) {
+    // Removes the most recent subscription of that owner and method; false when there was none.
+    template <class O, class M> bool Unsubscribe(O* owner, M method) {
         auto key = KeyOf(method);
-        RemoveLast([&](const Listener& l) { return l.owner == static_cast<const void*>(owner) && l.method == key; });
+        return RemoveLast(
+            [&](const Listener& l) { return l.owner == static_cast<const void*>(owner) && l.method == key; });
     }
 
     // Subscribes a callable; an owner object, when given, makes the listener lapse with it.
@@ -74,8 +76,9 @@ public:
         return token;
     }
 
-    void Unsubscribe(EventToken token) {
-        RemoveLast([&](const Listener& l) { return l.id == token.id; });
+    // False when the token's listener was already gone, or the token is empty or another event's.
+    bool Unsubscribe(EventToken token) {
+        return RemoveLast([&](const Listener& l) { return l.id == token.id; });
     }
 
     void Clear() { _listeners.reset(); }
@@ -121,25 +124,27 @@ private:
         _listeners = std::move(list);
     }
 
-    template <class P> void RemoveLast(P predicate) {
+    template <class P> bool RemoveLast(P predicate) {
         if (!_listeners) {
-            return;
+            return false;
         }
         // Like multicast delegates, removal takes the most recent matching subscription.
         auto it = std::find_if(_listeners->rbegin(), _listeners->rend(), predicate);
         if (it == _listeners->rend()) {
-            return;
+            return false;
         }
         auto index = std::distance(_listeners->begin(), it.base()) - 1;
         auto list = std::make_shared<List>(*_listeners);
         list->erase(list->begin() + index);
         _listeners = std::move(list);
+        return true;
     }
 
     void PruneDeadOwners() {
         auto list = std::make_shared<List>(*_listeners);
-        list->erase(std::remove_if(list->begin(), list->end(),
-                                   [](const Listener& l) { return l.tracksOwner && !Object::IsAlive(l.ownerHandle); }),
+        list->erase(std::remove_if(
+                        list->begin(), list->end(),
+                        [](const Listener& l) { return l.tracksOwner && !Object::IsAlive(l.ownerHandle); }),
                     list->end());
         _listeners = std::move(list);
     }

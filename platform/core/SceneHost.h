@@ -102,7 +102,9 @@ public:
     std::shared_ptr<SceneLoadOperation> LoadScene(const std::string& name);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     const std::string& ActiveSceneName() const { return _active->Name(); }
+    // Raised after a swap created the new scene's objects (even when that failed part way); carries it.
     Event<Scene&> OnSceneLoaded;
+    // Raised before a swap destroys the active scene's objects, which are all still there.
     Event<Scene&> OnSceneUnloading;
     // Raised once as the host goes away, after its objects are gone: systems tied to
     // this host let go of it here.

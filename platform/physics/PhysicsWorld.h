@@ -51,6 +51,7 @@ public:
     // Brings every moved collider up to date with its transform (queries do this first).
     void SyncTransforms();
 
+    // Raised at the start of each Step with its delta, before colliders are synced to their transforms.
     Event<float> OnBeforeStep;
 
     glm::vec3 Gravity() const { return _settings.gravity; }

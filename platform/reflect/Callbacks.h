@@ -39,6 +39,7 @@ public:
 private:
     friend struct FieldTraits<Callbacks>;
     std::vector<CallbackEntry> _entries;
+    // Raised by Invoke after the authored calls; listeners read nothing from it.
     mutable Event<> _listeners;
 };
 

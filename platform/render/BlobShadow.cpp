@@ -1,7 +1,7 @@
 #include "platform/render/BlobShadow.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/reflect/Fields.h"
-#include "platform/render/ActiveList.h"
 
 namespace Platform {
 

@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Fields.h"
@@ -13,13 +14,6 @@
 
 namespace Platform {
 
-namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-} // namespace
-
 void Camera::Reflect(Fields& f) {
     f("fieldOfView", _fieldOfView);
     f("nearClipPlane", _near);
@@ -32,7 +26,7 @@ void Camera::Reflect(Fields& f) {
 }
 
 Camera* Camera::Main() {
-    for (Camera* c : Registry()) {
+    for (Camera* c : ActiveList<Camera>::Items()) {
         if (!c->_targetTexture) {
             return c;
         }
@@ -41,16 +35,15 @@ Camera* Camera::Main() {
 }
 
 const std::vector<Camera*>& Camera::AllCameras() {
-    return Registry();
+    return ActiveList<Camera>::Items();
 }
 
 void Camera::OnEnable() {
-    Registry().push_back(this);
+    ActiveList<Camera>::Add(this);
 }
 
 void Camera::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ActiveList<Camera>::Remove(this);
 }
 
 void Camera::SetFieldOfView(float degrees) {

@@ -1,8 +1,8 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Fields.h"
-#include "platform/render/ActiveList.h"
 
 namespace Platform {
 

@@ -1,9 +1,9 @@
 #include "platform/render/Material.h"
 
 #include "platform/content/AssetLibrary.h"
+#include "platform/core/TextFile.h"
 #include "platform/reflect/Fields.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -64,11 +64,11 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j) {
 }
 
 std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    std::optional<std::string> text = TextFile::Read(file);
+    if (!text) {
         throw std::runtime_error("cannot open the file");
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded()) {
         throw std::runtime_error("not valid JSON");
     }

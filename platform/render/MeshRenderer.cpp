@@ -1,8 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Fields.h"
-#include "platform/render/ActiveList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Fields.h"
-#include "platform/render/ActiveList.h"
 
 #include <algorithm>
 #include <cmath>

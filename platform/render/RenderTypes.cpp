@@ -1,6 +1,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/content/AssetLibrary.h"
+#include "platform/core/TextFile.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -13,7 +14,6 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -23,8 +23,7 @@ namespace {
 
 // "render-textures/x.json": { "width": 512, "height": 512 }
 std::shared_ptr<RenderTexture> LoadRenderTexture(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(TextFile::Read(file).value_or(""), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         throw std::runtime_error("a render texture file is a JSON object with width and height");
     }

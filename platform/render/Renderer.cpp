@@ -1,11 +1,11 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/ActiveList.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"

@@ -30,6 +30,7 @@ public:
     // Asks the main loop to end after the current frame.
     static void Quit();
     static bool IsQuitRequested() { return _quitRequested; }
+    // Raised once, by the first Quit; IsQuitRequested already reads true.
     static Event<>& OnQuitRequested();
 
     // Back to the starting state of a launch (tests).

@@ -1,10 +1,10 @@
 #include "platform/services/PreferencesFile.h"
 
+#include "platform/core/TextFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -56,17 +56,13 @@ PreferencesFile::Contents PreferencesFile::Read(const std::filesystem::path& fil
         return contents;
     }
     contents.exists = true;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in.is_open()) {
-        text << in.rdbuf();
-    }
-    if (!in.is_open() || in.bad()) {
+    std::optional<std::string> text = TextFile::Read(file);
+    if (!text) {
         contents.problem = "it could not be read";
         return contents;
     }
     // Text that is not UTF-8 fails the parse too, so such a file is set aside whole.
-    contents.doc = nlohmann::json::parse(text.str(), nullptr, false);
+    contents.doc = nlohmann::json::parse(*text, nullptr, false);
     if (contents.doc.is_discarded() || !contents.doc.is_object()) {
         contents.problem = "it is not a valid preferences file";
     }

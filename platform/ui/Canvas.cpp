@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
@@ -10,13 +11,6 @@
 #include <cmath>
 
 namespace Platform {
-
-namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-} // namespace
 
 void Canvas::Reflect(Fields& f) {
     f("referenceResolution", _referenceResolution);
@@ -75,7 +69,7 @@ void Canvas::UpdateLayout() {
 
 std::vector<Canvas*> Canvas::Ordered() {
     std::vector<Canvas*> out;
-    for (Canvas* c : Registry()) {
+    for (Canvas* c : ActiveList<Canvas>::Items()) {
         if (c->Root() != nullptr && c->GetTransform()->Parent() == nullptr) {
             out.push_back(c);
         }
@@ -86,7 +80,7 @@ std::vector<Canvas*> Canvas::Ordered() {
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : Registry()) {
+    for (Canvas* c : ActiveList<Canvas>::Items()) {
         c->UpdateLayout();
     }
 }
@@ -96,12 +90,11 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    Registry().push_back(this);
+    ActiveList<Canvas>::Add(this);
 }
 
 void Canvas::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ActiveList<Canvas>::Remove(this);
 }
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/ui/FloatingJoystick.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/Fields.h"
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace Platform {
-
-namespace {
-std::vector<FloatingJoystick*>& Registry() {
-    static std::vector<FloatingJoystick*> all;
-    return all;
-}
-} // namespace
 
 void FloatingJoystick::Reflect(Fields& f) {
     f("base", _base);
@@ -31,7 +25,7 @@ void FloatingJoystick::Reflect(Fields& f) {
 
 void FloatingJoystick::ProcessAll() {
     // A stick's handlers may enable or disable others; walk a copy.
-    std::vector<FloatingJoystick*> sticks = Registry();
+    std::vector<FloatingJoystick*> sticks = ActiveList<FloatingJoystick>::Items();
     std::vector<Ref<FloatingJoystick>> refs(sticks.begin(), sticks.end());
     for (auto& r : refs) {
         if (FloatingJoystick* j = r.Get(); j != nullptr && j->IsActiveAndEnabled()) {
@@ -65,7 +59,7 @@ void FloatingJoystick::SetBase(RectTransform* base) {
 }
 
 void FloatingJoystick::OnEnable() {
-    Registry().push_back(this);
+    ActiveList<FloatingJoystick>::Add(this);
     HideBase();
 }
 
@@ -78,8 +72,7 @@ void FloatingJoystick::HideBase() {
 }
 
 void FloatingJoystick::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ActiveList<FloatingJoystick>::Remove(this);
     if (_held) {
         End();
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
 #include "platform/ui/CanvasGroup.h"
@@ -8,13 +9,6 @@
 #include <algorithm>
 
 namespace Platform {
-
-namespace {
-std::vector<Selectable*>& Registry() {
-    static std::vector<Selectable*> all;
-    return all;
-}
-} // namespace
 
 void Selectable::Reflect(Fields& f) {
     f("interactable", _interactable);
@@ -63,7 +57,7 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 }
 
 void Selectable::RefreshAll(const SceneObject* pressTarget, bool inside) {
-    for (Selectable* s : Registry()) {
+    for (Selectable* s : ActiveList<Selectable>::Items()) {
         if (s->_pressed) {
             s->_pointerInside = inside && s->GetSceneObject() == pressTarget;
         }
@@ -72,7 +66,7 @@ void Selectable::RefreshAll(const SceneObject* pressTarget, bool inside) {
 }
 
 void Selectable::RefreshTints() {
-    for (Selectable* s : Registry()) {
+    for (Selectable* s : ActiveList<Selectable>::Items()) {
         s->RefreshTint();
     }
 }
@@ -84,13 +78,12 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-    Registry().push_back(this);
+    ActiveList<Selectable>::Add(this);
     RefreshTint();
 }
 
 void Selectable::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ActiveList<Selectable>::Remove(this);
     _pressed = false;
     _pointerInside = false;
     if (Graphic* g = _targetGraphic.Get()) {

@@ -48,6 +48,7 @@ public:
     void SetHandleRect(RectTransform* rect);
 
     Callbacks& ValueChangedCallbacks() { return _onValueChanged; }
+    // Raised after the authored callbacks when a notifying set moves the value; carries the clamped value.
     Event<float>& OnValueChanged() { return _valueChanged; }
 
     void OnPointerDown(const PointerEventData& data) override;

@@ -21,6 +21,7 @@ public:
     void SetMark(Graphic* graphic);
 
     Callbacks& ValueChangedCallbacks() { return _onValueChanged; }
+    // Raised after the authored callbacks when SetIsOn flips the toggle; carries the new state.
     Event<bool>& OnValueChanged() { return _valueChanged; }
 
     void OnPointerClick(const PointerEventData& data) override;

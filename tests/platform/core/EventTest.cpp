@@ -119,6 +119,45 @@ TEST_F(EventTest, UnsubscribeByToken) {
     EXPECT_EQ(log, Lines{"second"});
 }
 
+// Callers undo a subscription and go on only when it was there; each step runs on the
+// listeners the steps before it left, and what is still subscribed at the end is checked
+// by raising.
+TEST_F(EventTest, UnsubscribeTellsWhetherItRemovedAListener) {
+    Listener* a = Make("A");
+    Listener* b = Make("B");
+    Event<int> other;
+    event.Subscribe(a, &Listener::Ping);
+    event.Subscribe(a, &Listener::Ping);
+    event.Subscribe(b, &Listener::Ping);
+    EventToken kept = event.Subscribe([this](int) { log.push_back("kept"); });
+    EventToken dropped = event.Subscribe([this](int) { log.push_back("dropped"); });
+    EventToken foreign = other.Subscribe([](int) {});
+
+    struct Step {
+        const char* what;
+        std::function<bool()> unsubscribe;
+        bool removed;
+    };
+    const std::vector<Step> steps = {
+        {"the later of two equal pairs", [&] { return event.Unsubscribe(a, &Listener::Ping); }, true},
+        {"the earlier of the two", [&] { return event.Unsubscribe(a, &Listener::Ping); }, true},
+        {"a pair already removed", [&] { return event.Unsubscribe(a, &Listener::Ping); }, false},
+        {"a method never subscribed", [&] { return event.Unsubscribe(b, &Listener::Pong); }, false},
+        {"a token", [&] { return event.Unsubscribe(dropped); }, true},
+        {"the same token again", [&] { return event.Unsubscribe(dropped); }, false},
+        {"an empty token", [&] { return event.Unsubscribe(EventToken{}); }, false},
+        {"another event's token", [&] { return event.Unsubscribe(foreign); }, false},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(step.unsubscribe(), step.removed) << step.what;
+    }
+    event.Raise(1);
+    EXPECT_EQ(log, (Lines{"B:1", "kept"}));
+    EXPECT_TRUE(other.Unsubscribe(foreign))
+        << "a failed removal elsewhere leaves the token's own event alone";
+    EXPECT_TRUE(event.Unsubscribe(kept));
+}
+
 TEST_F(EventTest, DestroyedOwnersAreNeverCalled) {
     Listener* a = Make("A");
     Listener* b = Make("B");

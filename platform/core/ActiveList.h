@@ -6,8 +6,9 @@
 namespace Platform {
 
 // The enabled-and-active components of one kind, in the order they were enabled, so
-// the renderer visits what it draws without walking the scene. Components add
-// themselves in OnEnable and remove themselves in OnDisable.
+// a system visits the ones it serves without walking the scene. Components add
+// themselves in OnEnable and remove themselves in OnDisable; a loop that may enable or
+// disable one of them walks a copy.
 template <class T> class ActiveList {
 public:
     static const std::vector<T*>& Items() { return List(); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/level/ELevelState.h"
+
+namespace Platform {
+class Object;
+}
+
+namespace Game {
+
+// Where the running level stands, for the parts of it that sit below the level manager
+// and must not depend on it. The manager registers itself as it claims the level.
+class ILevelState {
+public:
+    virtual ~ILevelState() = default;
+    virtual ELevelState CurrentLevelState() const = 0;
+
+    // The registered level, or null; one whose object was destroyed counts as absent.
+    static const ILevelState* Current();
+
+protected:
+    // `owner` is the object whose lifetime decides how long `level` stays current.
+    static void SetCurrent(const Platform::Object* owner, const ILevelState* level);
+};
+
+} // namespace Game

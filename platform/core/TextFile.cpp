@@ -1,0 +1,27 @@
+#include "platform/core/TextFile.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace Platform {
+
+std::optional<std::string> TextFile::Read(const std::filesystem::path& file) {
+    // Stdio, not a file stream: a stream hides read errors as an early end, so a folder
+    // or a failing disk would pass for a short or empty document.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string text;
+    char chunk[1 << 14];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
+        text.append(chunk, got);
+    }
+    if (std::ferror(in.get()) != 0) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace Platform
