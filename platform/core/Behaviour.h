@@ -35,7 +35,7 @@ protected:
     virtual void LateUpdate() { _hasLateUpdate = false; }
 
 private:
-    friend class SceneHost;
+    friend class BehaviourSchedule;
     friend class SceneObject;
     bool _enabled = true;
     bool _started = false;

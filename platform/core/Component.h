@@ -48,6 +48,7 @@ protected:
 private:
     friend class SceneObject;
     friend class SceneHost;
+    friend class BehaviourSchedule;
     friend class Behaviour;
     friend class Transform;
     SceneObject* _object = nullptr;
