@@ -1,7 +1,6 @@
 #include "game/player/TopDownMovement.h"
 
 #include "game/flow/LevelManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -28,8 +27,7 @@ void TopDownMovement::Awake() {
     _characterController = GetComponent<Platform::CharacterController>();
     if (!_characterController) {
         // The mover cannot work without its body; give it one, as the type demands.
-        Platform::Log::Warning("TopDownMovement on '" + GetSceneObject()->Name() +
-                               "' has no CharacterController; adding one.");
+        LogWarning("its object has no CharacterController; adding one.");
         _characterController = GetSceneObject()->AddComponent<Platform::CharacterController>();
     }
 }

@@ -1,6 +1,5 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Fields.h"
 #include "platform/render/Renderer.h"
@@ -136,7 +135,7 @@ CameraRay Camera::ScreenPointToRay(glm::vec2 pixels) const {
 void Camera::Render() {
     Renderer* renderer = Renderer::Current();
     if (renderer == nullptr) {
-        Log::Warning("Camera.Render on '" + Name() + "': there is no renderer");
+        LogWarning("there is no renderer; Render draws nothing");
         return;
     }
     renderer->RenderCamera(*this);

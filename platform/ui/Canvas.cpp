@@ -1,6 +1,5 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
 #include "platform/render/Screen.h"
@@ -53,7 +52,7 @@ void Canvas::UpdateLayout() {
     if (root == nullptr) {
         if (!_reportedPlacement) {
             _reportedPlacement = true;
-            Log::Error("Canvas '" + Name() + "' needs a RectTransform; it is not drawn");
+            LogError("its object needs a RectTransform; it is not drawn");
         }
         return;
     }
