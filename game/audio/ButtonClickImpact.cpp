@@ -3,7 +3,6 @@
 #include "appcore/VibroManager.h"
 #include "game/audio/AudioClipExtensions.h"
 #include "game/audio/SFXManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 
@@ -20,8 +19,7 @@ void ButtonClickImpact::Play() {
     if (SFXManager* sounds = SFXManager::Instance()) {
         AudioClipExtensions::Play(sounds->ButtonClick(), 1, 1);
     } else {
-        Platform::Log::Error("ButtonClickImpact on '" + Name() +
-                             "': the scene has no SFXManager; no click sound.");
+        LogError("the scene has no SFXManager; no click sound.");
     }
 }
 

@@ -1,7 +1,6 @@
 #include "game/flow/LevelHint.h"
 
 #include "game/flow/LevelManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
 #include "platform/ui/Text.h"
@@ -19,9 +18,8 @@ void LevelHint::Start() {
     _label = GetComponent<Platform::Text>();
     LevelManager* level = LevelManager::Instance();
     if (!_label || level == nullptr) {
-        Platform::Log::Warning("LevelHint on '" + GetSceneObject()->Name() + "' has " +
-                               (_label ? "no level in the scene" : "no Text on its object") +
-                               "; it shows nothing.");
+        LogWarning(_label ? "the scene has no level; it shows nothing."
+                          : "its object has no Text; it shows nothing.");
         return;
     }
     level->OnLevelStateChanged.Subscribe(this, &LevelHint::Show);

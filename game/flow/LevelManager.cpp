@@ -14,7 +14,6 @@
 #include "game/player/PlayerHealth.h"
 #include "game/ui/SkillScreenshotsManager.h"
 #include "game/ui/UIManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -61,18 +60,15 @@ void LevelManager::Init() {
     if (PlayerExperiences* experiences = player->Experiences()) {
         experiences->OnLevelUpEvent.Subscribe(this, &LevelManager::OnPlayerLevelUp);
     } else {
-        Platform::Log::Error(
-            "LevelManager on '" + GetSceneObject()->Name() + "': the hero '" +
-            player->GetSceneObject()->Name() +
-            "' was not created (its template starts inactive); level-ups will not pause the level.");
+        LogError("the hero '" + player->GetSceneObject()->Name() +
+                 "' was not created (its template starts inactive); level-ups will not pause the level.");
     }
 }
 
 void LevelManager::SpawnPlayer() {
-    const std::string where = "LevelManager on '" + GetSceneObject()->Name() + "'";
     Game::Player* original = _playerTemplate.Get();
     if (original == nullptr) {
-        Platform::Log::Error(where + ": _playerTemplate is not set; the level has no hero.");
+        LogError("_playerTemplate is not set; the level has no hero.");
         return;
     }
     std::vector<Platform::Transform*> points;
@@ -80,16 +76,14 @@ void LevelManager::SpawnPlayer() {
         if (Platform::Transform* point = _playerSpawnPoints[i].Get()) {
             points.push_back(point);
         } else {
-            Platform::Log::Error(where + ": _playerSpawnPoints[" + std::to_string(i) +
-                                 "] is missing; it is skipped.");
+            LogError("_playerSpawnPoints[" + std::to_string(i) + "] is missing; it is skipped.");
         }
     }
     Platform::Transform* own = GetTransform();
     glm::vec3 position = own->Position();
     glm::quat rotation = own->Rotation();
     if (points.empty()) {
-        Platform::Log::Error(
-            where + ": _playerSpawnPoints has no spawn point; the hero starts at the level's own pose.");
+        LogError("_playerSpawnPoints has no spawn point; the hero starts at the level's own pose.");
     } else {
         Platform::Transform* point = points[Platform::Random::Range(0, static_cast<int>(points.size()))];
         position = point->Position();
@@ -103,8 +97,7 @@ void LevelManager::InitializePart(IInitializable* part, const char* name) {
         part->Initialize();
         return;
     }
-    Platform::Log::Error("LevelManager on '" + GetSceneObject()->Name() + "': " + name +
-                         " is not set in the scene; the level goes on without it.");
+    LogError(std::string(name) + " is not set in the scene; the level goes on without it.");
 }
 
 void LevelManager::ChangeLevelState(ELevelState newLevelState) {
@@ -149,8 +142,7 @@ void LevelManager::PlayLoseCues() {
     if (SFXManager* sounds = SFXManager::Instance()) {
         AudioClipExtensions::Play(sounds->Lose(), 1, 1);
     } else {
-        Platform::Log::Error("LevelManager on '" + Name() +
-                             "': the scene has no SFXManager; the lose sound is not played.");
+        LogError("the scene has no SFXManager; the lose sound is not played.");
     }
     AppCore::VibroManager::Instance()->Call(AppCore::VibroType::NotificationWarning);
     Platform::Analytics::ProgressionEvent(Platform::ProgressionStatus::Fail, LevelId, "", NoScore);

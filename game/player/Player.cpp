@@ -4,7 +4,6 @@
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerStats.h"
 #include "game/player/TopDownMovement.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
 
@@ -30,14 +29,12 @@ void Player::Awake() {
     if (PlayerHealth* health = _health.Get()) {
         health->Setup(_stats);
     } else {
-        Platform::Log::Error("Player '" + GetSceneObject()->Name() +
-                             "' has no PlayerHealth; the hero cannot be hurt.");
+        LogError("its object has no PlayerHealth; the hero cannot be hurt.");
     }
 
     _movement = GetComponent<TopDownMovement>();
     if (!_movement) {
-        Platform::Log::Error("Player '" + GetSceneObject()->Name() +
-                             "' has no TopDownMovement; the hero cannot move.");
+        LogError("its object has no TopDownMovement; the hero cannot move.");
     }
 
     _stats->OnMoveSpeedCountChanged.Subscribe(this, &Player::OnMoveSpeedChanged);

@@ -1,7 +1,6 @@
 #include "game/player/PlayerHealth.h"
 
 #include "game/player/PlayerStats.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 
@@ -19,8 +18,7 @@ void PlayerHealth::TakeDamage(float value) {
         // rather than fail, and say once why the hero ignores its armor and miss chance.
         if (!_reportedMissingStats) {
             _reportedMissingStats = true;
-            Platform::Log::Error("PlayerHealth on '" + GetSceneObject()->Name() +
-                                 "' has no stats (no Player set it up); hits ignore armor and miss chance.");
+            LogError("it has no stats (no Player set it up); hits ignore armor and miss chance.");
         }
         BaseHealth::TakeDamage(value);
         return;

@@ -28,8 +28,7 @@ void TopDownMovement::Awake() {
     _characterController = GetComponent<Platform::CharacterController>();
     if (!_characterController) {
         // The mover cannot work without its body; give it one, as the type demands.
-        Platform::Log::Warning("TopDownMovement on '" + GetSceneObject()->Name() +
-                               "' has no CharacterController; adding one.");
+        LogWarning("its object has no CharacterController; adding one.");
         _characterController = GetSceneObject()->AddComponent<Platform::CharacterController>();
     }
 }

@@ -104,7 +104,7 @@ void AudioSource::Play() {
         return;
     }
     if (!IsActiveAndEnabled()) {
-        Log::Warning("Cannot play the audio source on '" + Name() + "': it is disabled or inactive.");
+        LogWarning("it cannot play while it is disabled or inactive.");
         return;
     }
     AudioSystem* system = AudioSystem::Current();

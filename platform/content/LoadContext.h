@@ -19,7 +19,9 @@ public:
 
     void DeferReference(const std::string& path, std::function<bool(SceneObject*)> apply) override;
     std::shared_ptr<Asset> LoadAsset(std::type_index type, const std::string& path) override;
+    // Both report at the path being read, so a problem is one call wherever it is found.
     void Warn(const std::string& reason) override { _report.Warning(Path(), reason); }
+    void Error(const std::string& reason) { _report.Error(Path(), reason); }
 
     // "@" paths start at these: the prefab's root, or a scene's top-level objects by name.
     void SetRoots(std::vector<SceneObject*> roots, bool firstSegmentNamesRoot);
@@ -29,7 +31,6 @@ public:
     void Push(const std::string& segment) { _path.push_back(segment); }
     void Pop() { _path.pop_back(); }
     std::string Path() const;
-    ContentReport& Report() { return _report; }
 
 private:
     SceneObject* FindPath(const std::string& path) const;

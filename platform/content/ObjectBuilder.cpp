@@ -37,8 +37,8 @@ void ObjectBuilder::SetLayerResolver(LayerResolver resolver) {
 
 SceneObject* ObjectBuilder::Build(const nlohmann::json& d, Transform* parent) {
     if (_depth >= MaxDepth) {
-        _context.Report().Error(_context.Path(), "objects nest deeper than " + std::to_string(MaxDepth) +
-                                                     " levels; this one and everything below it is skipped");
+        _context.Error("objects nest deeper than " + std::to_string(MaxDepth) +
+                       " levels; this one and everything below it is skipped");
         return nullptr;
     }
     ++_depth;
@@ -49,7 +49,7 @@ SceneObject* ObjectBuilder::Build(const nlohmann::json& d, Transform* parent) {
 
 SceneObject* ObjectBuilder::BuildObject(const nlohmann::json& d, Transform* parent) {
     if (!d.is_object()) {
-        _context.Report().Error(_context.Path(), "an object must be a JSON object, got " + JsonKind(d));
+        _context.Error("an object must be a JSON object, got " + JsonKind(d));
         return nullptr;
     }
     if (d.contains("prefab")) {
@@ -65,8 +65,7 @@ SceneObject* ObjectBuilder::BuildObject(const nlohmann::json& d, Transform* pare
         Segment s(_context, "components");
         const auto& list = d["components"];
         if (!list.is_array()) {
-            _context.Report().Error(_context.Path(),
-                                    "expected an array of components, got " + JsonKind(list));
+            _context.Error("expected an array of components, got " + JsonKind(list));
         } else {
             for (size_t i = 0; i < list.size(); ++i) {
                 Segment si(_context, std::to_string(i));
@@ -78,7 +77,7 @@ SceneObject* ObjectBuilder::BuildObject(const nlohmann::json& d, Transform* pare
         Segment s(_context, "children");
         const auto& list = d["children"];
         if (!list.is_array()) {
-            _context.Report().Error(_context.Path(), "expected an array of objects, got " + JsonKind(list));
+            _context.Error("expected an array of objects, got " + JsonKind(list));
         } else {
             for (size_t i = 0; i < list.size(); ++i) {
                 Segment si(_context, std::to_string(i));
@@ -92,28 +91,26 @@ SceneObject* ObjectBuilder::BuildObject(const nlohmann::json& d, Transform* pare
 SceneObject* ObjectBuilder::BuildPrefabInstance(const nlohmann::json& d, Transform* parent) {
     Segment s(_context, "prefab");
     if (!d["prefab"].is_string()) {
-        _context.Report().Error(_context.Path(), "expected a prefab path, got " + JsonKind(d["prefab"]));
+        _context.Error("expected a prefab path, got " + JsonKind(d["prefab"]));
         return nullptr;
     }
     SceneObject* original = PrefabLibrary::Load(d["prefab"].get<std::string>());
     if (original == nullptr) {
-        _context.Report().Error(_context.Path(),
-                                "prefab '" + d["prefab"].get<std::string>() + "' did not load");
+        _context.Error("prefab '" + d["prefab"].get<std::string>() + "' did not load");
         return nullptr;
     }
     SceneObject* o = Cloner::Instantiate(*original, parent, false);
     if (parent == nullptr && _topScene != nullptr && o->GetScene() != _topScene) {
-        _context.Report().Error(_context.Path(), "a prefab instance cannot stand at the top of this file");
+        _context.Error("a prefab instance cannot stand at the top of this file");
         SceneObject::DestroyImmediate(o);
         return nullptr;
     }
     for (auto it = d.begin(); it != d.end(); ++it) {
         if (it.key() != "prefab" && it.key() != "name" && it.key() != "position" && it.key() != "rotation" &&
             it.key() != "scale" && it.key() != "active" && it.key() != "layer") {
-            _context.Report().Error(_context.Path(),
-                                    "a prefab instance may only set name, layer, active, position, "
-                                    "rotation and scale, not '" +
-                                        it.key() + "'");
+            _context.Error("a prefab instance may only set name, layer, active, position, "
+                           "rotation and scale, not '" +
+                           it.key() + "'");
         }
     }
     ReadCommon(*o, d);
@@ -125,7 +122,7 @@ SceneObject* ObjectBuilder::CreateObject(const nlohmann::json& d, Transform* par
     for (auto it = d.begin(); it != d.end(); ++it) {
         if (ObjectKeys.count(it.key()) == 0) {
             Segment s(_context, it.key());
-            _context.Report().Error(_context.Path(), "unknown object field '" + it.key() + "'");
+            _context.Error("unknown object field '" + it.key() + "'");
         }
     }
     std::string name = "Object";
@@ -134,7 +131,7 @@ SceneObject* ObjectBuilder::CreateObject(const nlohmann::json& d, Transform* par
             name = d["name"].get<std::string>();
         } else {
             Segment s(_context, "name");
-            _context.Report().Error(_context.Path(), "expected a string, got " + JsonKind(d["name"]));
+            _context.Error("expected a string, got " + JsonKind(d["name"]));
         }
     }
     std::unique_ptr<Transform> transform;
@@ -150,10 +147,10 @@ SceneObject* ObjectBuilder::CreateObject(const nlohmann::json& d, Transform* par
                 made.release();
                 transform.reset(raw);
             } else {
-                _context.Report().Error(_context.Path(), "'" + transformType + "' is not a transform type");
+                _context.Error("'" + transformType + "' is not a transform type");
             }
         } else {
-            _context.Report().Error(_context.Path(), "a transform needs a \"type\"");
+            _context.Error("a transform needs a \"type\"");
         }
     }
     if (!transform) {
@@ -182,7 +179,7 @@ void ObjectBuilder::ReadCommon(SceneObject& o, const nlohmann::json& d) {
             layer = Resolver()(l.get<std::string>());
         }
         if (layer < 0 || layer > 31) {
-            _context.Report().Error(_context.Path(), "'" + l.dump() + "' is not a layer");
+            _context.Error("'" + l.dump() + "' is not a layer");
         } else {
             o.SetLayer(layer);
         }
@@ -192,7 +189,7 @@ void ObjectBuilder::ReadCommon(SceneObject& o, const nlohmann::json& d) {
         if (d["active"].is_boolean()) {
             o.SetActive(d["active"].get<bool>());
         } else {
-            _context.Report().Error(_context.Path(), "expected true or false, got " + JsonKind(d["active"]));
+            _context.Error("expected true or false, got " + JsonKind(d["active"]));
         }
     }
 }
@@ -208,7 +205,7 @@ void ObjectBuilder::ReadPose(SceneObject& o, const nlohmann::json& d) {
             FieldTraits<decltype(value)>::Read(value, d[key], _context);
             apply(value);
         } catch (const FieldError& e) {
-            _context.Report().Error(_context.Path(), e.what());
+            _context.Error(e.what());
         }
     };
     read(
@@ -221,20 +218,19 @@ void ObjectBuilder::ReadPose(SceneObject& o, const nlohmann::json& d) {
 
 void ObjectBuilder::ReadComponent(SceneObject& o, const nlohmann::json& d) {
     if (!d.is_object() || !d.contains("type") || !d["type"].is_string()) {
-        _context.Report().Error(_context.Path(), "a component needs a \"type\" name");
+        _context.Error("a component needs a \"type\" name");
         return;
     }
     std::string typeName = d["type"].get<std::string>();
     const TypeRegistry::ComponentType* type = TypeRegistry::Find(typeName);
     if (type == nullptr || !type->create) {
         Segment s(_context, "type");
-        _context.Report().Error(_context.Path(), "unknown component type '" + typeName + "'");
+        _context.Error("unknown component type '" + typeName + "'");
         return;
     }
     std::unique_ptr<Component> made = type->create();
     if (dynamic_cast<Transform*>(made.get()) != nullptr) {
-        _context.Report().Error(_context.Path(),
-                                "a transform is given by the object's \"transform\", not as a component");
+        _context.Error("a transform is given by the object's \"transform\", not as a component");
         return;
     }
     Component* c = o.AddComponent(std::move(made));
@@ -242,9 +238,9 @@ void ObjectBuilder::ReadComponent(SceneObject& o, const nlohmann::json& d) {
         Segment s(_context, "enabled");
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!d["enabled"].is_boolean()) {
-            _context.Report().Error(_context.Path(), "expected true or false, got " + JsonKind(d["enabled"]));
+            _context.Error("expected true or false, got " + JsonKind(d["enabled"]));
         } else if (b == nullptr) {
-            _context.Report().Error(_context.Path(), typeName + " has no enabled switch");
+            _context.Error(typeName + " has no enabled switch");
         } else {
             b->SetEnabled(d["enabled"].get<bool>());
         }
@@ -262,13 +258,13 @@ void ObjectBuilder::ReadFields(Component& c, const nlohmann::json& d, const std:
         Segment s(_context, it.key());
         const FieldList::Entry* e = fields.Find(it.key());
         if (e == nullptr) {
-            _context.Report().Error(_context.Path(), "unknown field '" + it.key() + "' of " + typeName);
+            _context.Error("unknown field '" + it.key() + "' of " + typeName);
             continue;
         }
         try {
             e->ops->read(e->value, it.value(), _context);
         } catch (const FieldError& ex) {
-            _context.Report().Error(_context.Path(), ex.what());
+            _context.Error(ex.what());
         }
     }
 }

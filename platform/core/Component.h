@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -22,6 +23,16 @@ public:
     SceneObject* GetSceneObject() const { return _object; }
     Transform* GetTransform() const { return _transform; }
     const std::string& Name() const;
+
+    // A guard's message about this component, written "Type on 'object': text" so that
+    // every message names the component and its object the same way and a reader can
+    // find the object in the scene. Type is the component's own class, without its
+    // namespace.
+    void LogInfo(std::string_view text) const;
+    void LogWarning(std::string_view text) const;
+    void LogError(std::string_view text) const;
+    // The "Type on 'object'" that starts those messages.
+    std::string LogContext() const;
 
     // Whether the component's own switch is on; components without one always are.
     virtual bool IsEnabledSelf() const { return true; }

@@ -129,7 +129,7 @@ CameraRay Camera::ScreenPointToRay(glm::vec2 pixels) const {
 void Camera::Render() {
     Renderer* renderer = Renderer::Current();
     if (renderer == nullptr) {
-        Log::Warning("Camera.Render on '" + Name() + "': there is no renderer");
+        LogWarning("there is no renderer; Render draws nothing");
         return;
     }
     renderer->RenderCamera(*this);

@@ -47,7 +47,7 @@ void Canvas::UpdateLayout() {
     if (root == nullptr) {
         if (!_reportedPlacement) {
             _reportedPlacement = true;
-            Log::Error("Canvas '" + Name() + "' needs a RectTransform; it is not drawn");
+            LogError("its object needs a RectTransform; it is not drawn");
         }
         return;
     }
