@@ -44,13 +44,13 @@ nlohmann::json WriteContext::NameOf(const Object* target) const {
 
 void FieldTraits<glm::quat>::Read(glm::quat& d, const nlohmann::json& j, ReadContext& ctx) {
     if (j.is_array() && j.size() == 3) {
-        glm::vec3 e;
+        glm::vec3 e(0.0f);
         FieldTraits<glm::vec3>::Read(e, j, ctx);
         d = Rotation::Euler(e);
         return;
     }
     if (j.is_array() && j.size() == 4) {
-        glm::vec4 v;
+        glm::vec4 v(0.0f);
         FieldTraits<glm::vec4>::Read(v, j, ctx);
         d = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
         return;
