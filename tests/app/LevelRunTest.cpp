@@ -330,4 +330,4 @@ INSTANTIATE_TEST_SUITE_P(
                       PersonCase{"ADragDoesNotRestart", ELevelState::Lose, Gesture::Drag, false},
                       PersonCase{"LiftingTheSteeringFingerDoesNotRestart", ELevelState::Lose,
                                  Gesture::HeldFromPlay, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });

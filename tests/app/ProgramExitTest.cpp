@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                                1,
                                {"start", "frame", "stop"},
                                "The report file /dev/full could not be written"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ProgramOutputs, TheReportOfAFinishedRunIsComplete) {
     auto file = Scratch() / "report.json";
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, RunLengths,
                                            LengthCase{"BeyondTheClocksLongestStep", 30.0, 30.0, 90, true},
                                            LengthCase{"SlowMotion", 0.5, 0.25, 120, false},
                                            LengthCase{"ShorterThanAStep", 0.001, 1.0, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ProgramOutputs, AScreenshotOnAFullDiskFailsTheRun) {
     Platform::LaunchOptions options;

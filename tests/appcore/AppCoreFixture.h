@@ -60,10 +60,10 @@ protected:
         Platform::Haptics::Reset();
         Platform::Application::Reset();
         AppCore::AppCoreSettings::SetInstance(nullptr);
-        source.scenes["Boot"] = [] {};
-        source.scenes["Game"] = [] { Platform::SceneObject::Create("GameRoot"); };
-        source.scenes["Menu"] = [] { Platform::SceneObject::Create("MenuRoot"); };
-        host.SetSceneSource(&source);
+        sceneSource.scenes["Boot"] = [] {};
+        sceneSource.scenes["Game"] = [] { Platform::SceneObject::Create("GameRoot"); };
+        sceneSource.scenes["Menu"] = [] { Platform::SceneObject::Create("MenuRoot"); };
+        host.SetSceneSource(&sceneSource);
     }
     ~AppCoreFixture() override {
         host.Clear();
@@ -98,7 +98,7 @@ protected:
 
     Platform::LogCapture log;
     Platform::SceneHost host;
-    TestSceneSource source;
+    TestSceneSource sceneSource;
 
 private:
     std::filesystem::path _scratch;

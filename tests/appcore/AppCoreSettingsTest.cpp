@@ -97,4 +97,4 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSettings,
                          ::testing::Values(BadSettingsCase{"broken", "not valid JSON"},
                                            BadSettingsCase{"unknownfield", "firstSceneName"},
                                            BadSettingsCase{"badclient", "AppCore/JSON/NoSuchClient"}),
-                         [](const auto& info) { return std::string(info.param.folder); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.folder); });

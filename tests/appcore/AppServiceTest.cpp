@@ -80,4 +80,4 @@ INSTANTIATE_TEST_SUITE_P(Services, AppServicePattern,
                          ::testing::Values(Case<SceneManager>("SceneManager"),
                                            Case<JsonManager>("JsonManager"),
                                            Case<VibroManager>("VibroManager")),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });

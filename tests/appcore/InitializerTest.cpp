@@ -17,8 +17,8 @@ namespace {
 // An app's own loading work that finishes when the test says so.
 class ManualInitializer final : public ServiceInitializer {
 public:
-    void StartLoad(Platform::Behaviour& caller) override {
-        this->caller = &caller;
+    void StartLoad(Platform::Behaviour& startedBy) override {
+        caller = &startedBy;
         ++starts;
         sceneAtStart = Platform::SceneHost::Get().ActiveSceneName();
     }
@@ -40,7 +40,7 @@ protected:
     InitializerTest() {
         settings = std::make_shared<AppCoreSettings>();
         AppCoreSettings::SetInstance(settings);
-        source.scenes["Boot"] = [] { SceneObject::Create("Boot")->AddComponent<Initializer>(); };
+        sceneSource.scenes["Boot"] = [] { SceneObject::Create("Boot")->AddComponent<Initializer>(); };
     }
 
     void Boot() { host.LoadScene("Boot"); }
@@ -129,7 +129,7 @@ TEST_F(InitializerTest, WithoutPreloadTheFirstSceneStartsLoadingOnlyAfterTheAppI
     Frames(10);
 
     EXPECT_EQ(InProgress(), nullptr);
-    EXPECT_EQ(source.prepared, 1); // only the boot scene
+    EXPECT_EQ(sceneSource.prepared, 1); // only the boot scene
 
     app->loaded = true;
     Frames(1);

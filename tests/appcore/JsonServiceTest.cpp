@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadJson,
                                            BadJsonCase{"WrongType", "{\"level\": \"three\"}"},
                                            BadJsonCase{"UnknownField", "{\"lvl\": 3}"},
                                            BadJsonCase{"NotAnObject", "[1, 2]"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(JsonClients, ClientWithoutAConversionForTheTypeSaysSo) {
     HostJsonClient host;
@@ -158,4 +158,4 @@ TEST_P(JsonManagerWithoutClient, ReportsItAtSetUpAndRefusesToConvert) {
 INSTANTIATE_TEST_SUITE_P(Settings, JsonManagerWithoutClient,
                          ::testing::Values(MissingClientCase{"NoClient", true, false},
                                            MissingClientCase{"Disabled", false, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });

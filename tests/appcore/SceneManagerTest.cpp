@@ -49,7 +49,7 @@ TEST_F(SceneManagerTest, SecondRequestWhileLoadingIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(first->State(), LoadSceneState::Activated);
     EXPECT_EQ(first->LoadPercent(), 1.0f);
     EXPECT_EQ(manager->OnGoingSceneTransition(), nullptr);
-    EXPECT_EQ(source.prepared, 2); // Boot and Game; the refused request never reached the host
+    EXPECT_EQ(sceneSource.prepared, 2); // Boot and Game; the refused request never reached the host
 }
 
 TEST_F(SceneManagerTest, SynchronousRequestIsActivatedAtOnceAndFreesTheSlot) {
@@ -167,7 +167,7 @@ TEST_F(SceneManagerTest, SynchronousRequestInsideAFrameIsActivatedOnlyOnceTheSce
     EXPECT_EQ(manager->CurrentScene(), "Game");
     EXPECT_EQ(first->LoadPercent(), 0.0f);
     EXPECT_EQ(manager->OnGoingSceneTransition(), nullptr);
-    EXPECT_EQ(source.prepared, 2); // Boot and Game; the refused request never reached the host
+    EXPECT_EQ(sceneSource.prepared, 2); // Boot and Game; the refused request never reached the host
 }
 
 struct FailureCase {
@@ -183,7 +183,7 @@ struct FailureCase {
 class SceneManagerFailure : public SceneManagerTest, public ::testing::WithParamInterface<FailureCase> {
 protected:
     SceneManagerFailure() {
-        source.scenes["Broken"] = [] {
+        sceneSource.scenes["Broken"] = [] {
             Platform::SceneObject::Create("HalfBuilt");
             throw std::runtime_error("an object names a component type that does not exist");
         };
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SynchronousBadContent", false, false, "Broken", Broken, "Broken", false},
         FailureCase{"SynchronousInFrameBadContent", false, true, "Broken", Broken, "Broken", true},
         FailureCase{"AsynchronousBadContent", true, false, "Broken", Broken, "Broken", true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(SceneManagerTest, InactiveManagerFailsAnAsynchronousRequestInsteadOfBlocking) {
     auto* component = dynamic_cast<SceneManager*>(manager);

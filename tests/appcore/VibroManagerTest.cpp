@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Values, VibroStoredChoice,
                          ::testing::Values(StoredCase{"Absent", std::nullopt, true},
                                            StoredCase{"One", 1, true}, StoredCase{"Zero", 0, false},
                                            StoredCase{"Five", 5, false}, StoredCase{"Negative", -3, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(VibroManagerTest, EveryKindPlaysItsPatternAndUnknownOnesTheDefault) {
     IVibroManager* vibro = VibroManager::Instance();
@@ -137,4 +137,4 @@ TEST_P(VibroWithoutClient, ReadsOffButStillStoresTheChoice) {
 INSTANTIATE_TEST_SUITE_P(Settings, VibroWithoutClient,
                          ::testing::Values(NoClientCase{"NoClient", true, false},
                                            NoClientCase{"Disabled", false, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });

@@ -26,7 +26,7 @@ protected:
     AllServicesStartup() {
         InputControllerTypes::Register();
         AppCoreSettings::SetInstance(std::make_shared<AppCoreSettings>());
-        source.scenes["Boot"] = [] { SceneObject::Create("Boot")->AddComponent<Initializer>(); };
+        sceneSource.scenes["Boot"] = [] { SceneObject::Create("Boot")->AddComponent<Initializer>(); };
     }
     ~AllServicesStartup() override { Platform::Input::Reset(); }
 

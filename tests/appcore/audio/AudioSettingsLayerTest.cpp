@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {"Volume(0.5)", "Mute(true)", "Pause(true)", "Volume(1)", "Pitch(1)",
                                  "Mute(false)", "Pause(false)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LayerWrites, ResetLeavesTheNeutralValues) {
     AudioSettingsLayer layer;
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"StopVolumeTween", [](Holder* c) { return X::StopVolumeTween(c); }},
                       MissingCase{"TweenPitch", [](Holder* c) { return X::TweenPitch(c, 0, 1); }},
                       MissingCase{"StopPitchTween", [](Holder* c) { return X::StopPitchTween(c); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MissingContainer, CallsChainOnTheSameContainerAndGlidesReachTheCallback) {
     Holder holder;

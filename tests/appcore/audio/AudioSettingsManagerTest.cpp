@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"MusicVolume", Layer::Music, false, 0.1f, "AudioSettingsManager.MusicVolume"},
         ChoiceCase{"DefaultMute", Layer::Default, true, 0, "AudioSettingsManager.IsDefaultMuted"},
         ChoiceCase{"DefaultVolume", Layer::Default, false, 0.3f, "AudioSettingsManager.DefaultVolume"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct StoredMuteCase {
     int stored;

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         MixCase{"MasterMuteCannotBeOverridden", 1, 1, 1, false, true, false, Flag::Mute, 1, true},
         MixCase{"StreamMute", 1, 1, 1, true, false, false, Flag::Mute, 1, true},
         MixCase{"BothOverridden", 0.5f, 1, 0.1f, false, false, true, Flag::Volume | Flag::Mute, 0.5f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AudioStreamTest, MutingTheDefaultGroupMutesItsStreamsExceptThoseThatOverrideIt) {
     IAudioStream* plain = AudioStream::Play(Clip("a", 1), {.loop = true});
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PitchCase{"GroupOverridden", 1.5f, 0.5f, std::nullopt, Flag::Pitch, 1.5f},
                       PitchCase{"AllThree", 1.5f, 0.5f, 2.0f, Flag::None, 1.5f},
                       PitchCase{"OwnPitchGroupOverridden", 1.5f, 0.5f, 2.0f, Flag::Pitch, 3.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AudioStreamTest, AHandleLapsesWhenItsPooledStreamGoesBackAndStaysWithItsNextUse) {
     IAudioStream* beep = AudioStream::Play(Clip("beep", 0.05));

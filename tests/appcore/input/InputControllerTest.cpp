@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures, DragSums,
                                            DragCase{"Diagonal", {{3, 4}}, {3, 4}, 5, {3, 4}},
                                            DragCase{"ThereAndBack", {{5, 0}, {-5, 0}}, {0, 0}, 10, {-5, 0}},
                                            DragCase{"StillAfterMoving", {{0, 2}, {0, 0}}, {0, 2}, 2, {0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InputControllerTest, ReleaseCarriesTheLastHoldRecordThenResets) {
     Down({0, 0});

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                           4},
                       FlowCase{"ResumeWithoutStart", {Step::Resume}, ELevelState::Gameplay, 1, 1},
                       FlowCase{"NothingHappensBeforeStart", {}, ELevelState::Start, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LevelFlowTest, TheHerosOwnDeathHandlerRunsBeforeTheLevelIsLost) {
     std::vector<std::string> journal;
@@ -288,7 +288,7 @@ TEST_P(Spawning, TheHeroStartsAtARandomSpawnPointWithItsPose) {
 INSTANTIATE_TEST_SUITE_P(Cases, Spawning,
                          ::testing::Values(SpawnCase{"OnePointAlways", 1, 20},
                                            SpawnCase{"ThreePointsEvenly", 3, 600}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LevelFlowTest, BadSpawnContentIsReportedAndTheHeroStillStarts) {
     Platform::Transform* gone = GameTest::MakePoint("Gone", {9, 0, 9});

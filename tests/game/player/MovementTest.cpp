@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunsAhead,
                          ::testing::Values(RunCase{"NormalSpeed", 0, 0, 5},
                                            RunCase{"FiftyPercentFaster", 90, 50, 7.5f},
                                            RunCase{"MinusHundredStands", 225, -100, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct TurnCase {
     const char* name;
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"SlowerTurnRate", {1, 0}, 2, 6, 20},
                       TurnCase{"StopsAtTheTarget", {1, 0}, 4, 20, 90},
                       TurnCase{"TurnsAroundDiagonally", {-0.6f, -0.6f}, 4, 40, 135}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MovementTest, OutsidePlayTheHeroStandsAndKeepsTheLastFramesMotion) {
     Spawn();

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedFollowsTheStat,
                          ::testing::Values(SpeedCase{"Untouched", {}, 1}, SpeedCase{"Fifty", {50}, 1.5f},
                                            SpeedCase{"MinusHundredStops", {-100}, 0},
                                            SpeedCase{"Accumulates", {25, 25, -10}, 1.4f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PlayerTest, AHeroMissingItsPartsSaysWhatIsMissingAndStillWakesUp) {
     Platform::SceneObject* bare = GameTest::MakeTemplate("Bare");

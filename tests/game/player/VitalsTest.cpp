@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakeDamage,
                                                       "changed damage die "},
                                            DamageCase{"ExactlyZeroDies", 20, 20, 0, "changed damage die "},
                                            DamageCase{"AlreadyDeadTakesNothing", 0, 5, 0, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VitalsTest, HealthStartsFullAndSetHealthSetsBothValues) {
     auto* health = MakeHealth<BaseHealth>();
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddHealth,
                                            HealCase{"Partial", 50, 20, 70},
                                            HealCase{"CappedAtMaximum", 30, 40, 100},
                                            HealCase{"RevivesADeadBody", 120, 40, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct MissCase {
     const char* name;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddMiss,
                          ::testing::Values(MissCase{"ClampedAtHundred", 0, 150, 100},
                                            MissCase{"ClampedAtZero", 10, -20, 0},
                                            MissCase{"Within", 30, 20, 50}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PlayerStats, ArmorAndSpeedAreUnclampedAndEachChangeRaisesItsOwnEvent) {
     PlayerStats stats;
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Soften,
                                            SoftenCase{"FiftyArmor", 50, 2.5f},
                                            SoftenCase{"HundredArmor", 100, 10.0f / 7},
                                            SoftenCase{"NegativeArmorNeverHurtsMore", -40, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct DodgeCase {
     const char* name;
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Dodge,
                                            DodgeCase{"Ninety", 90, 0.9},
                                            DodgeCase{"NinetyNineStillLetsSomeThrough", 99, 0.99},
                                            DodgeCase{"FullChanceDodgesEverything", 100, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VitalsTest, HeroHealthWithoutStatsTakesHitsPlainlyAndSaysSoOnce) {
     auto* health = MakeHealth<PlayerHealth>();
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExperienceCase{"AHugeGrantLevelsUpOnce", {10000}, 0, 1, 300, 1},
                       ExperienceCase{"ThresholdGrowsByTheBase", {150, 300, 449}, 449, 2, 450, 2},
                       ExperienceCase{"AGrantThatWouldOverflowStillLevelsUp", {149, INT_MAX}, 0, 1, 300, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PlayerExperiences, LevelUpListenersSeeTheNewLevelBeforeTheChangeIsAnnounced) {
     PlayerExperiences xp;

@@ -105,6 +105,6 @@ TEST_P(RagdollHandOverTest, DynamicBodiesLeadTheBonesAndKeepTheAnimatedSpeed) {
 INSTANTIATE_TEST_SUITE_P(Cases, RagdollHandOverTest,
                          ::testing::Values(LimpCase{"Standing", 0, -0.3f, 0.3f},
                                            LimpCase{"Running", 5, 0.8f, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

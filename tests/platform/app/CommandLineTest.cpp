@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"HelpAndVersion",
                                {"--help", "--version"},
                                [](const LaunchOptions& o) { return o.showHelp && o.showVersion; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct BadLine {
     const char* name;
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"HugeWindow", {"--window", "99999999999999999999x100"}, "WIDTHxHEIGHT"},
                       BadLine{"SceneWithPath", {"--scene", "../etc"}, "scene name"},
                       BadLine{"SwitchWithValue", {"--headless=yes"}, "takes no value"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CommandLineUsage, NamesEveryFlag) {
     std::string usage = CommandLine::Usage("patchwork");

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"DummyFallback", std::nullopt, std::nullopt, "dummy", false},
                       DisplayCase{"EmptyDisplayIsNone", "", "", "offscreen", false},
                       DisplayCase{"OffscreenAskedForOnADisplay", ":0", std::nullopt, "offscreen", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Without any display server SDL falls back to drawing into memory: the run must
 // then be headless (no window, fixed step) and say so once, not pace an unseen

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Game, BakedSounds,
                                            BakedCase{"enemy_hit", 1, 0.05, 0.4},
                                            BakedCase{"panel", 1, 0.2, 1.0}, BakedCase{"throw", 1, 0.1, 0.6},
                                            BakedCase{"beam", 1, 0.8, 3.0}, BakedCase{"music", 2, 30.0, 40.0}),
-                         [](const auto& info) { return std::string(info.param.file); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.file); });
 
 TEST_F(ClipFiles, TheMusicLoopsWithoutASeam) {
     auto music = AssetLibrary::Load<AudioClip>("audio/music.wav");
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenFiles,
                                                           w.resize(30);
                                                           return w;
                                                       }()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ClipFiles, AMissingFileSaysItWasNotFound) {
     try {

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, EndsOnTime,
                                            EndCase{"ResampledAndPitched", 1.5, 44100, 1.5f, Dt, 60},
                                            EndCase{"EndInsideAFrame", 0.25, 48000, 1, 0.1, 3},
                                            EndCase{"ShorterThanAFrame", 0.005, 48000, 1, Dt, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Playback, AnUpdateSeesTheEndExactlyTheClipsLengthAfterItPlayed) {
     // The game starts sounds from its hooks and checks for their end in its hooks.
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, MixLevel,
                                            LevelCase{"VolumeIsClampedToOne", 3, 1, false, false, 1, 0.75f},
                                            LevelCase{"NegativeVolumeIsSilence", -1, 1, false, false, 1,
                                                      0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Playback, LoudVoicesAreLimitedBelowFullScale) {
     for (int i = 0; i < 6; ++i) {

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "/components/0/_mood", "out of range", true},
         BadContent{"BitOutsideAFlagSet", R"({ "components": [ { "type": "Enemy", "_hits": 9 } ] })",
                    "/components/0/_hits", "not a value of this enumeration", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ContentTest, APrefabThatContainsItselfIsRefused) {
     struct Case {

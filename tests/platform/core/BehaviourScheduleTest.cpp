@@ -71,6 +71,6 @@ TEST_P(BehaviourScheduleTest, BehavioursFreedAfterTheListsCloseUpLeaveTheirOwnSl
 INSTANTIATE_TEST_SUITE_P(Lists, BehaviourScheduleTest,
                          ::testing::Values(ListCase{"Update", &Probe::onUpdate},
                                            ListCase{"LateUpdate", &Probe::onLateUpdate}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -77,6 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Tagged<CoreTest::Probe> on 'Pool'"},
                       NamingCase{"EmptyObjectName", Kind::Probe, "", false, "Probe on ''"},
                       NamingCase{"ObjectBeingDestroyed", Kind::Probe, "Gone", true, "Probe on 'Gone'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

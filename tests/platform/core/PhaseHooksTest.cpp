@@ -73,6 +73,6 @@ TEST_P(PhaseHooksTest, RunsTheHooksOfAPhase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PhaseHooksTest, ::testing::ValuesIn(kHookScenarios),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{"GimbalDown", {90, 30, 0}, {90, 30, 0}},
                       EulerCase{"GimbalDownWithRoll", {90, 30, 45}, {90, 345, 0}},
                       EulerCase{"GimbalUpWithRoll", {-90, 30, 45}, {270, 75, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RotationTest, EulerComposesYawPitchRollWithRollAppliedFirst) {
     glm::vec3 e(30, 60, 45);

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"ZeroSecondsStillWaitsOneFrame", WaitKind::Seconds, 0, 1, 1.0 / 60, 1},
                       WaitCase{"FrameWaitRunsAtTimeScaleZero", WaitKind::Frame, 0, 0, 1.0 / 60, 1},
                       WaitCase{"StalledFramesCountAsAThirdOfASecond", WaitKind::Seconds, 1.0, 1, 5.0, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 Routine WaitForFlag(const bool* flag, int* checks, Lines* log) {
     co_await Wait::Until([flag, checks] {

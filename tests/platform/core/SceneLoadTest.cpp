@@ -172,7 +172,7 @@ TEST_P(SceneLoadFailure, OperationEndsFailedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Requests, SceneLoadFailure,
                          ::testing::Values(FailedLoad{"Asynchronous", true},
                                            FailedLoad{"Synchronous", false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(SceneLoadTest, SynchronousLoadInAFrameEndsWithTheSwapAndALaterOneReplacesIt) {
     std::shared_ptr<SceneLoadOperation> first;

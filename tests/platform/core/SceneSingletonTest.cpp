@@ -107,8 +107,8 @@ TEST_P(SceneSingletonTest, HoldsOneInstanceAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SceneSingletonTest, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Scenario>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 } // namespace

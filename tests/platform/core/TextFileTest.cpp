@@ -58,6 +58,6 @@ TEST_P(TextFileTest, ReadsAWholeFileOrSaysItCouldNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFileTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

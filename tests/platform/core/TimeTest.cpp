@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"NegativeStepIsZero", -1.0, 1, 0, 0},
                       StepCase{"NotANumberIsZero", std::nan(""), 1, 0, 0},
                       StepCase{"NegativeScaleIsAPause", 0.1, -1, 0, 0.1f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class TimeTest : public ::testing::Test, public HostFixture {};
 

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 1, -2},
                   {0, -1, 0}},
         ChainCase{"BothRotated", {{}, {0, 90, 0}}, {{}, {0, 90, 0}}, {0, 0, 0}, {0, 0, -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class TransformTest : public ::testing::Test, public HostFixture {};
 

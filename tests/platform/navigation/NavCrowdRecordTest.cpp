@@ -70,6 +70,6 @@ TEST_P(AgentOutlivingItsWorld, WalksOnInTheNextOne) {
 INSTANTIATE_TEST_SUITE_P(Moments, AgentOutlivingItsWorld,
                          ::testing::Values(OutlivingCase{"WhileItsRequestWaits", 0},
                                            OutlivingCase{"WhileItWalks", 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

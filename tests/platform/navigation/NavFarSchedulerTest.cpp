@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TurnCase{"EveryFrame", 1, 8, 1, 0}, TurnCase{"SightOnly", 4, 4, 4, 0},
                       TurnCase{"HiddenSlower", 3, 6, 3, 6}, TurnCase{"HiddenNotSlowerIsOff", 4, 2, 4, 0},
                       TurnCase{"ZeroMeansEveryFrame", 0, 8, 1, 0}, TurnCase{"Capped", 40, 100, 16, 32}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct RateCase {
     const char* name;
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"HiddenComesStraightNear", 8, NavRate::FarHidden, 10, NavRate::Near},
                       RateCase{"NearHidesStraightAway", 8, NavRate::Near, 40, NavRate::FarHidden},
                       RateCase{"NoHiddenRateStaysInSight", 4, NavRate::Near, 40, NavRate::FarInSight}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(NavFarScheduler, AgentsJoinTheGroupWhoseTurnItWasUntilItIsWellAboveTheOthers) {
     NavFarScheduler s(Intervals(2, 2));

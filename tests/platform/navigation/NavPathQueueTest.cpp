@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         QueueCase{"NoBudgetServesNone", {{1, false}, {2, true}}, 0, {}, {}, {2, 1}},
         QueueCase{"EmptyQueue", {}, 5, {}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(NavPathQueue, AnAgentAskingAgainWhileItWaitsIsHandedOutTwice) {
     // The queue keeps order only; the crowd turns the second entry down once the agent was served.

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The search box reaches this far in its corner; the distance does not.
                       SampleCase{"OnlyInTheBoxCorner", {12.2f, 2.2f, 0}, 2.8f, false, {}},
                       SampleCase{"NegativeReach", {5, 0, 5}, -1, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(NavigationTest, BakingLogsItsTimeAndBadSettingsAreReported) {
     EXPECT_EQ(logs.Messages(LogLevel::Information).size(), 1u);
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, FarRateCases,
                                            RateCase{"EveryThird", 3, 3, 24, 3},
                                            RateCase{"InSightEveryThird", 3, 6, 24, 3},
                                            RateCase{"OutOfSightEverySixth", 3, 6, 5, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct CrossingCase {
     const char* name;
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossingCase{"Outwards", {-8, 0, -8}, {8, 0, -8}, {-8, 0, -8}},
                       CrossingCase{"InwardsFromOutOfSight", {-8, 0, -8}, {8, 0, -8}, {8, 0, -8}, 10},
                       CrossingCase{"OutwardsOutOfSight", {-8, 0, -8}, {8, 0, -8}, {-8, 0, -8}, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(NavigationTest, PackedGroupsKeepApartNearAndFarFromTheFocus) {
     Build(FarRate(3, 5));
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, GlideCases,
                          ::testing::Values(GlideCase{"InSight", 100, 6, 30},   // a step every frame
                                            GlideCase{"OutOfSight", 10, 3, 10}, // only on its turns
                                            GlideCase{"OutOfSightSlower", 10, 6, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(NavigationWithoutMesh, AgentsStayAndSayWhy) {
     SceneHost host;

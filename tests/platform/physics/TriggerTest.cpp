@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       step(2);
                                   },
                                   EnterThenVolumeExit}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PhysicsTest, TwoCollidersOfOneObjectEachEnterTheVolume) {
     Box("Volume", {0, 0, 0}, {4, 2, 2}, true);

@@ -110,10 +110,10 @@ TEST_P(ThePendingValueIsOnDisk, RightAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, ThePendingValueIsOnDisk,
-    ::testing::Values(MomentCase{"Shutdown", [](auto& t) { t.StopHost(); }},
-                      MomentCase{"SceneChange", [](auto& t) { t.Host().LoadScene("Next"); }},
+    ::testing::Values(MomentCase{"Shutdown", [](auto& test) { test.StopHost(); }},
+                      MomentCase{"SceneChange", [](auto& test) { test.Host().LoadScene("Next"); }},
                       MomentCase{"Quit", [](auto&) { Application::Quit(); }},
                       MomentCase{"ExplicitSave", [](auto&) { ASSERT_TRUE(Preferences::Save()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptPreferences,
                                            CorruptCase{"NotAnObject", "[1, 2, 3]"}, CorruptCase{"Empty", ""},
                                            CorruptCase{"TextNotUtf8", "{\"Name\": \"\xff\xfe\", \"A\": 1}"},
                                            CorruptCase{"KeyNotUtf8", "{\"\xc3\": 1}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, EveryCorruptFileKeepsABackupOfItsOwn) {
     const std::vector<std::string> damaged = {"{\"first\":", "[\"second\"]", "third"};
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"NaN", [] { Preferences::SetFloat("Volume", std::nanf("")); }},
                       RefusedCase{"Infinity", [] { Preferences::SetFloat("Volume", INFINITY); }},
                       RefusedCase{"MinusInfinity", [] { Preferences::SetFloat("Volume", -INFINITY); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct NumberCase {
     const char* name;
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Values, NumbersFromTheFile,
                                            NumberCase{"FloatTooLarge", "1e300", true, 7, true},
                                            NumberCase{"FloatTooSmall", "-1e300", true, 7, true},
                                            NumberCase{"LargeFloat", "3.0e38", true, 3.0e38, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Several instances saving at once: whatever is on disk at any moment, and after they
 // are all killed mid-write, is a whole preferences file.

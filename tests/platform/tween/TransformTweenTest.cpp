@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, TransformShakes,
                                                      {0.3f, glm::vec3(0.5f, 0.5f, 0), 25, 45, false, true,
                                                       ShakeRandomness::Harmonic}},
                                            ShakeCase{"NoVibrato", {0.2f, glm::vec3(1), 0, 180, false, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TransformTweens, ShakesKilledWithCompletionNeverDriftFromRest) {
     Transform* t = NewTransform();

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 1.75f, 2, 2.25f, 2.5f, 2.75f, 3, 3}},
         LoopCase{"ZeroPlaysOnce", LoopType::Yoyo, 0, {0.25f, 0.5f, 0.75f, 1, 1}},
         LoopCase{"EndlessYoyo", LoopType::Yoyo, -1, {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, 0.25f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TweenTiming, IncrementalStepsOfHalfASecondUseTheirOwnDurations) {
     // Incremental loops with 0.5 s repetitions stepped by 0.25 s.
