@@ -116,4 +116,33 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
+const char* const GlShaders::ImpostorVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreHalfSize;
+layout(location = 2) in vec4 aCell;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+void main() {
+    vUv = aCell.xy + (aCorner * 0.5 + 0.5) * aCell.zw;
+    vec3 p = aCentreHalfSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreHalfSize.w;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const GlShaders::ImpostorFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTexture, vUv);
+    // Cut out rather than blended, so the pictures need no sorting and write depth.
+    if (c.a < 0.5) {
+        discard;
+    }
+    oColor = vec4(c.rgb, 1.0);
+}
+)";
+
 } // namespace Platform
