@@ -64,6 +64,7 @@ GlRenderBackend::GlRenderBackend() {
     _impostor = makeProgram(GlShaders::ImpostorVertex, GlShaders::ImpostorFragment);
     _uImpostorRight = glGetUniformLocation(_impostor.id, "uRight");
     _uImpostorUp = glGetUniformLocation(_impostor.id, "uUp");
+    _uImpostorAspect = glGetUniformLocation(_impostor.id, "uHeightOverWidth");
     _uColor = glGetUniformLocation(_mesh.id, "uColor");
     _uEmission = glGetUniformLocation(_mesh.id, "uEmission");
     _uLightDirection = glGetUniformLocation(_mesh.id, "uLightDirection");
@@ -377,8 +378,8 @@ void GlRenderBackend::DrawParticles(const Material* material, const ParticleInst
     glDisable(GL_BLEND);
 }
 
-void GlRenderBackend::DrawImpostors(const RenderTexture& atlas, const ImpostorInstance* impostors,
-                                    size_t count) {
+void GlRenderBackend::DrawImpostors(const RenderTexture& atlas, float heightOverWidth,
+                                    const ImpostorInstance* impostors, size_t count) {
     if (count == 0) {
         return;
     }
@@ -386,6 +387,7 @@ void GlRenderBackend::DrawImpostors(const RenderTexture& atlas, const ImpostorIn
     UseProgram(_impostor);
     glUniform3f(_uImpostorRight, _pass.cameraRight.x, _pass.cameraRight.y, _pass.cameraRight.z);
     glUniform3f(_uImpostorUp, _pass.cameraUp.x, _pass.cameraUp.y, _pass.cameraUp.z);
+    glUniform1f(_uImpostorAspect, heightOverWidth);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     Upload(_instanceBuffer, impostors, count * sizeof(ImpostorInstance));

@@ -49,8 +49,11 @@ bool ImpostorAtlas::NeedsCapture(const ImpostorSource& source, float elevation) 
            std::fabs(elevation - _elevation) > ElevationTolerance;
 }
 
-int ImpostorAtlas::Capture(RenderBackend& backend, const ImpostorSource& source, float elevation,
+int ImpostorAtlas::Capture(RenderBackend& backend, const ImpostorSource& source, glm::vec3 viewer,
                            const LightSetup& light) {
+    float elevation = ElevationToEye(source.WorldCentre(), viewer);
+    glm::vec3 seen = source.WorldCentre() - viewer;
+    float viewerYaw = std::atan2(seen.x, seen.z);
     _captured = true;
     _capturedFrom = &source;
     _capturedVersion = source.PartsVersion();
@@ -59,6 +62,11 @@ int ImpostorAtlas::Capture(RenderBackend& backend, const ImpostorSource& source,
     const Transform* root = source.GetTransform();
     glm::vec3 centre = source.WorldCentre();
     float radius = std::max(source.WorldRadius(), 1e-3f);
+    // Seen from above, the picture's height mixes the character's height and depth.
+    float halfWidth = std::clamp(source.WorldHalfWidth(), 1e-3f, radius);
+    float halfHeight = std::clamp(
+        source.WorldHalfHeight() * std::cos(elevation) + halfWidth * std::sin(elevation), 1e-3f, radius);
+    _heightOverWidth = halfHeight / halfWidth;
     int draws = 0;
     for (int angle = 0; angle < Angles; ++angle) {
         float yaw = TwoPi * static_cast<float>(angle) / Angles;
@@ -73,9 +81,12 @@ int ImpostorAtlas::Capture(RenderBackend& backend, const ImpostorSource& source,
         pass.width = pass.height = CellPixels;
         pass.clearColor = Color::Clear();
         pass.view = LookFrom(eye, centre);
-        pass.projection = glm::ortho(-radius, radius, -radius, radius, radius, radius * 7);
+        pass.projection = glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, radius, radius * 7);
         pass.cameraPosition = eye;
         pass.light = light;
+        glm::vec3 look = centre - eye;
+        float turn = std::atan2(look.x, look.z) - viewerYaw;
+        pass.light.direction = glm::angleAxis(turn, glm::vec3(0, 1, 0)) * light.direction;
         backend.BeginPass(pass);
         for (const MeshRenderer* part : source.Parts()) {
             const Mesh* mesh = part->GetMesh().get();

@@ -26,10 +26,13 @@ public:
     ImpostorAtlas();
 
     const std::shared_ptr<RenderTexture>& Texture() const { return _texture; }
+    // The pictures' height over their width, as taken.
+    float HeightOverWidth() const { return _heightOverWidth; }
     bool NeedsCapture(const ImpostorSource& source, float elevation) const;
-    // Draws the pictures through the backend outside any other pass; returns the draws made.
-    int Capture(RenderBackend& backend, const ImpostorSource& source, float elevation,
-                const LightSetup& light);
+    // Draws the pictures through the backend outside any other pass, at the elevation
+    // `eye` sees the character from; returns the draws made. Each picture is lit as the
+    // camera sees the light, since far characters face every way under one camera.
+    int Capture(RenderBackend& backend, const ImpostorSource& source, glm::vec3 eye, const LightSetup& light);
 
     // Texture rectangle (x, y, width, height in 0..1) of the picture nearest to seeing
     // the character from `yaw` (radians around its up, 0 = from its front).
@@ -45,6 +48,7 @@ private:
     const ImpostorSource* _capturedFrom = nullptr;
     uint64_t _capturedVersion = 0;
     float _elevation = 0;
+    float _heightOverWidth = 1;
     bool _captured = false;
 };
 

@@ -41,7 +41,7 @@ void ImpostorSource::MeasureBounds() const {
     const glm::mat4& root = GetTransform()->LocalToWorldMatrix();
     if (_parts.empty()) {
         _localCentre = glm::vec3(0);
-        _localRadius = 0;
+        _localRadius = _localHalfWidth = _localHalfHeight = 0;
         return;
     }
     glm::vec3 low(INFINITY), high(-INFINITY);
@@ -52,13 +52,19 @@ void ImpostorSource::MeasureBounds() const {
         high = glm::max(high, c + glm::vec3(radius));
     }
     glm::vec3 centre = (low + high) * 0.5f;
-    float radius = 0;
+    float radius = 0, halfWidth = 0, halfHeight = 0;
     for (const MeshRenderer* r : _parts) {
-        radius = std::max(radius, glm::length(r->WorldBoundsCenter() - centre) + r->WorldBoundsRadius());
+        glm::vec3 d = r->WorldBoundsCenter() - centre;
+        float partRadius = r->WorldBoundsRadius();
+        radius = std::max(radius, glm::length(d) + partRadius);
+        halfWidth = std::max(halfWidth, std::sqrt(d.x * d.x + d.z * d.z) + partRadius);
+        halfHeight = std::max(halfHeight, std::fabs(d.y) + partRadius);
     }
     float scale = std::max(LargestScale(root), 1e-6f);
     _localCentre = glm::vec3(glm::inverse(root) * glm::vec4(centre, 1));
     _localRadius = radius * BoundsSlack / scale;
+    _localHalfWidth = halfWidth * BoundsSlack / scale;
+    _localHalfHeight = halfHeight * BoundsSlack / scale;
 }
 
 glm::vec3 ImpostorSource::WorldCentre() const {
@@ -73,6 +79,20 @@ float ImpostorSource::WorldRadius() const {
         MeasureBounds();
     }
     return _localRadius * LargestScale(GetTransform()->LocalToWorldMatrix());
+}
+
+float ImpostorSource::WorldHalfWidth() const {
+    if (_measuredVersion != _partsVersion) {
+        MeasureBounds();
+    }
+    return _localHalfWidth * LargestScale(GetTransform()->LocalToWorldMatrix());
+}
+
+float ImpostorSource::WorldHalfHeight() const {
+    if (_measuredVersion != _partsVersion) {
+        MeasureBounds();
+    }
+    return _localHalfHeight * LargestScale(GetTransform()->LocalToWorldMatrix());
 }
 
 const std::string& ImpostorSource::Key() const {

@@ -35,6 +35,10 @@ public:
     // with the root since, with room for limbs that swing.
     glm::vec3 WorldCentre() const;
     float WorldRadius() const;
+    // Half the width seen from any side, and half the height, around the same centre:
+    // a tall character's picture need not be as wide as its sphere.
+    float WorldHalfWidth() const;
+    float WorldHalfHeight() const;
 
     // Called by parts as they are enabled and disabled.
     void Join(MeshRenderer* part);
@@ -55,6 +59,8 @@ private:
     mutable uint64_t _measuredVersion = UINT64_MAX;
     mutable glm::vec3 _localCentre{0};
     mutable float _localRadius = 0;
+    mutable float _localHalfWidth = 0;
+    mutable float _localHalfHeight = 0;
 };
 
 } // namespace Platform

@@ -51,11 +51,11 @@ struct ParticleInstance {
     glm::vec4 color;
 };
 
-// A camera-facing picture: centre and half its size, then the rectangle of the atlas
+// A camera-facing picture: centre and half its width, then the rectangle of the atlas
 // it shows (x, y, width, height in 0..1).
 struct ImpostorInstance {
     glm::vec3 centre;
-    float halfSize;
+    float halfWidth;
     glm::vec4 cell;
 };
 
@@ -77,9 +77,10 @@ public:
                                    const glm::mat4* models, size_t count) = 0;
     virtual void DrawShadows(const ShadowInstance* shadows, size_t count) = 0;
     virtual void DrawParticles(const Material* material, const ParticleInstance* particles, size_t count) = 0;
-    // Opaque where the atlas is, see-through elsewhere; they hide what is behind them.
-    virtual void DrawImpostors(const RenderTexture& atlas, const ImpostorInstance* impostors,
-                               size_t count) = 0;
+    // Opaque where the atlas is, see-through elsewhere; they hide what is behind them. All
+    // pictures of one atlas have one shape.
+    virtual void DrawImpostors(const RenderTexture& atlas, float heightOverWidth,
+                               const ImpostorInstance* impostors, size_t count) = 0;
     // Camera-facing ribbons, already expanded to triangles.
     virtual void DrawTriangles(const ColorVertex* vertices, size_t count) = 0;
     // Thin lines, two vertices each (debug shapes).

@@ -240,15 +240,14 @@ void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, c
             _toCapture.push_back(&s);
         }
         float yaw = ImpostorAtlas::YawToEye(*s.GetTransform(), centre, pass.cameraPosition);
-        pictures.instances.push_back({centre, s.WorldRadius(), pictures.atlas.Cell(yaw)});
+        pictures.instances.push_back({centre, s.WorldHalfWidth(), pictures.atlas.Cell(yaw)});
     }
 }
 
 void Renderer::CaptureImpostors(const RenderPass& pass) {
     for (const ImpostorSource* s : _toCapture) {
-        glm::vec3 centre = s->WorldCentre();
-        _frameStats.drawCalls += _pictures[s->Key()].atlas.Capture(
-            *_backend, *s, ImpostorAtlas::ElevationToEye(centre, pass.cameraPosition), pass.light);
+        _frameStats.drawCalls +=
+            _pictures[s->Key()].atlas.Capture(*_backend, *s, pass.cameraPosition, pass.light);
     }
     _toCapture.clear();
 }
@@ -270,8 +269,8 @@ void Renderer::DrawImpostors() {
         if (pictures.instances.empty()) {
             continue;
         }
-        _backend->DrawImpostors(*pictures.atlas.Texture(), pictures.instances.data(),
-                                pictures.instances.size());
+        _backend->DrawImpostors(*pictures.atlas.Texture(), pictures.atlas.HeightOverWidth(),
+                                pictures.instances.data(), pictures.instances.size());
         _frameStats.drawCalls++;
         _frameStats.impostors += static_cast<int>(pictures.instances.size());
         _frameStats.triangles += 2 * static_cast<int>(pictures.instances.size());

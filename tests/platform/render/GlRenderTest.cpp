@@ -205,7 +205,7 @@ TEST_F(GlRenderTest, CoarseLevelsAndPicturesStillDrawWhereTheMeshesWould) {
         Rgb head = Pixel(image, *camera, {-2, 1.85f, 2});
         EXPECT_GT(head.r, 0.8f) << label << ": the head is on top, the picture is not upside down";
         EXPECT_GT(head.g, 0.8f) << label;
-        Rgb beside = Pixel(image, *camera, {-2.7f, 0.8f, 2});
+        Rgb beside = Pixel(image, *camera, {-2.5f, 0.8f, 2});
         EXPECT_NEAR(beside.b, 0.1f, 0.05f) << label << ": the picture is cut out around the character";
     }
 }
