@@ -31,6 +31,9 @@ namespace {
 // Batches for more distinct mesh and material pairs than this are forgotten and
 // rebuilt, so a long session with ever-new materials does not keep growing.
 constexpr size_t MaxRememberedBatches = 4096;
+// Each look keeps an atlas texture alive; a key per character (unique names) would
+// otherwise take a texture per character.
+constexpr size_t MaxLooks = 64;
 } // namespace
 
 size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
@@ -214,12 +217,16 @@ void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, c
                                  int triangles) {
     _seen.clear();
     for (const ImpostorSource* s : ActiveList<ImpostorSource>::Items()) {
-        if (s->Parts().empty() || !camera.SeesLayer(s->GetSceneObject()->Layer())) {
+        glm::vec3 centre = s->WorldCentre();
+        if (camera.SeesLayer(s->GetSceneObject()->Layer()) &&
+            frustum.IntersectsSphere(centre, s->WorldRadius())) {
+            _seen.push_back({glm::length(centre - pass.cameraPosition), s});
             continue;
         }
-        glm::vec3 centre = s->WorldCentre();
-        if (frustum.IntersectsSphere(centre, s->WorldRadius())) {
-            _seen.push_back({glm::length(centre - pass.cameraPosition), s});
+        // The sphere is measured once; a part flung away since (a ragdoll's limb) may
+        // still be in view, so the parts are culled one by one as any renderer is.
+        for (const MeshRenderer* part : s->Parts()) {
+            triangles += CollectRenderer(*part, camera, frustum, pass);
         }
     }
     // Nearest first, so the triangles go to the characters that show them.
@@ -233,8 +240,24 @@ void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, c
             }
             continue;
         }
+        auto found = _pictures.find(s.Key());
+        if (found == _pictures.end()) {
+            if (_pictures.size() >= MaxLooks) {
+                if (!_warnedLooks) {
+                    _warnedLooks = true;
+                    Log::Warning("More than " + std::to_string(MaxLooks) +
+                                 " different ImpostorSource keys; characters past them are drawn as meshes "
+                                 "(give characters that look alike one key)");
+                }
+                for (const MeshRenderer* part : s.Parts()) {
+                    triangles += CollectRenderer(*part, camera, frustum, pass);
+                }
+                continue;
+            }
+            found = _pictures.try_emplace(s.Key()).first;
+        }
+        Pictures& pictures = found->second;
         glm::vec3 centre = s.WorldCentre();
-        Pictures& pictures = _pictures[s.Key()];
         if (pictures.instances.empty() &&
             pictures.atlas.NeedsCapture(s, ImpostorAtlas::ElevationToEye(centre, pass.cameraPosition))) {
             _toCapture.push_back(&s);

@@ -135,6 +135,7 @@ private:
     std::vector<Seen> _seen;
     std::map<std::string, Pictures> _pictures;
     std::vector<const ImpostorSource*> _toCapture;
+    bool _warnedLooks = false;
 
     static inline Renderer* _current = nullptr;
 };

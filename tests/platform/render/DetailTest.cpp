@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/FieldTraits.h"
@@ -193,6 +194,32 @@ TEST_F(DetailRenderTest, PicturesAreOneDrawPerLookAndCountTwoTrianglesEach) {
     EXPECT_EQ(s.impostors, 21);
     EXPECT_EQ(s.drawCalls, 2) << "one instanced draw per look, once the pictures are taken";
     EXPECT_EQ(s.triangles, 2 * 21);
+}
+
+TEST_F(DetailRenderTest, ManyLooksStayMeshesPastTheAtlasLimitWithOneWarning) {
+    renderer->SetTriangleBudget(0);
+    // A key per character, as unique names would give: 70 looks, 64 atlases at most.
+    for (int i = 0; i < 70; ++i) {
+        Character({static_cast<float>(i % 10) - 5, 0, 30 + static_cast<float>(i / 10)})
+            ->SetKey("Enemy" + std::to_string(i));
+    }
+    LogCapture log;
+    Frame();
+    RenderStats s = Frame();
+    EXPECT_EQ(s.impostors, 64);
+    EXPECT_EQ(s.instances, 2 * 6) << "the rest still drawn, as meshes";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(DetailRenderTest, APartFarFromItsCharacterIsStillDrawnWhenOnlyItIsInView) {
+    auto* source = Character({0, 0, 20});
+    Frame(); // measures the character where it stands
+    auto* limb = source->Parts()[1];
+    source->GetTransform()->SetPosition({0, 0, -100}); // behind the camera, the limb with it
+    limb->GetTransform()->SetPosition({0, 0, 10});     // flung back into view
+    RenderStats s = Frame();
+    EXPECT_EQ(s.instances, 1);
+    EXPECT_EQ(s.impostors, 0);
 }
 
 TEST_F(DetailRenderTest, PartsJoinTheirCharacterInEitherOrderAndLeaveCleanly) {
