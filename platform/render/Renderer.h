@@ -63,9 +63,10 @@ public:
     const RenderStats& FrameStats() const { return _frameStats; }
 
     // Triangles a camera's characters may send as meshes before the farther ones turn
-    // into pictures; what a software rasteriser draws at 60 frames a second, with room
-    // for the rest of the scene.
-    static constexpr int DefaultTriangleBudget = 150000;
+    // into pictures. A software rasteriser sends about 200 k small triangles a frame at
+    // 60 frames a second, but characters near the game camera are large on screen and
+    // cost it more to fill, and the pictures and the rest of the scene need their share.
+    static constexpr int DefaultTriangleBudget = 100000;
     int TriangleBudget() const { return _triangleBudget; }
     void SetTriangleBudget(int triangles) { _triangleBudget = triangles < 0 ? 0 : triangles; }
 
