@@ -61,6 +61,10 @@ GlRenderBackend::GlRenderBackend() {
     _shadow = makeProgram(GlShaders::ShadowVertex, GlShaders::ShadowFragment);
     _particle = makeProgram(GlShaders::ParticleVertex, GlShaders::ParticleFragment);
     _color = makeProgram(GlShaders::ColorVertex, GlShaders::ColorFragment);
+    _impostor = makeProgram(GlShaders::ImpostorVertex, GlShaders::ImpostorFragment);
+    _uImpostorRight = glGetUniformLocation(_impostor.id, "uRight");
+    _uImpostorUp = glGetUniformLocation(_impostor.id, "uUp");
+    _uImpostorAspect = glGetUniformLocation(_impostor.id, "uHeightOverWidth");
     _uColor = glGetUniformLocation(_mesh.id, "uColor");
     _uEmission = glGetUniformLocation(_mesh.id, "uEmission");
     _uLightDirection = glGetUniformLocation(_mesh.id, "uLightDirection");
@@ -84,6 +88,9 @@ GlRenderBackend::GlRenderBackend() {
     _particleVao =
         InstancedQuadVao(_quadBuffer, _instanceBuffer, sizeof(ParticleInstance),
                          offsetof(ParticleInstance, position), 4, offsetof(ParticleInstance, color));
+    // Impostors: corner, then per instance (centre, half size) and the atlas rectangle.
+    _impostorVao = InstancedQuadVao(_quadBuffer, _instanceBuffer, sizeof(ImpostorInstance),
+                                    offsetof(ImpostorInstance, centre), 4, offsetof(ImpostorInstance, cell));
 
     glGenVertexArrays(1, &_colorVao);
     glGenBuffers(1, &_colorBuffer);
@@ -121,11 +128,12 @@ GlRenderBackend::~GlRenderBackend() {
     }
     glDeleteVertexArrays(1, &_shadowVao);
     glDeleteVertexArrays(1, &_particleVao);
+    glDeleteVertexArrays(1, &_impostorVao);
     glDeleteVertexArrays(1, &_colorVao);
     GLuint buffers[] = {_instanceBuffer, _quadBuffer, _colorBuffer};
     glDeleteBuffers(3, buffers);
     glDeleteTextures(1, &_white);
-    for (Program* p : {&_mesh, &_shadow, &_particle, &_color}) {
+    for (Program* p : {&_mesh, &_shadow, &_particle, &_color, &_impostor}) {
         glDeleteProgram(p->id);
     }
     GpuAsset::RemoveBackend();
@@ -260,10 +268,20 @@ void GlRenderBackend::BeginPass(const RenderPass& pass) {
     FreeReleased();
     _pass = pass;
     _viewProjection = pass.projection * pass.view;
+    bool part = false;
     if (pass.target != nullptr) {
         const GpuTarget& t = TargetFor(*pass.target);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glViewport(0, 0, t.width, t.height);
+        // A rectangle of the target (an atlas cell) is drawn and cleared alone.
+        part = pass.x != 0 || pass.y != 0 || (pass.width > 0 && pass.width < t.width) ||
+               (pass.height > 0 && pass.height < t.height);
+        if (part) {
+            glViewport(pass.x, pass.y, pass.width, pass.height);
+            glScissor(pass.x, pass.y, pass.width, pass.height);
+            glEnable(GL_SCISSOR_TEST);
+        } else {
+            glViewport(0, 0, t.width, t.height);
+        }
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, pass.width, pass.height);
@@ -275,6 +293,9 @@ void GlRenderBackend::BeginPass(const RenderPass& pass) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (pass.clear == ClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (part) {
+        glDisable(GL_SCISSOR_TEST);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -355,6 +376,25 @@ void GlRenderBackend::DrawParticles(const Material* material, const ParticleInst
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::DrawImpostors(const RenderTexture& atlas, float heightOverWidth,
+                                    const ImpostorInstance* impostors, size_t count) {
+    if (count == 0) {
+        return;
+    }
+    uint32_t texture = TargetFor(const_cast<RenderTexture&>(atlas)).color;
+    UseProgram(_impostor);
+    glUniform3f(_uImpostorRight, _pass.cameraRight.x, _pass.cameraRight.y, _pass.cameraRight.z);
+    glUniform3f(_uImpostorUp, _pass.cameraUp.x, _pass.cameraUp.y, _pass.cameraUp.z);
+    glUniform1f(_uImpostorAspect, heightOverWidth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    Upload(_instanceBuffer, impostors, count * sizeof(ImpostorInstance));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_impostorVao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderBackend::DrawColored(const ColorVertex* vertices, size_t count, unsigned mode) {

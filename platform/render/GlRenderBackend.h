@@ -21,6 +21,8 @@ public:
                            size_t count) override;
     void DrawShadows(const ShadowInstance* shadows, size_t count) override;
     void DrawParticles(const Material* material, const ParticleInstance* particles, size_t count) override;
+    void DrawImpostors(const RenderTexture& atlas, float heightOverWidth, const ImpostorInstance* impostors,
+                       size_t count) override;
     void DrawTriangles(const ColorVertex* vertices, size_t count) override;
     void DrawLines(const ColorVertex* vertices, size_t count) override;
     void EndPass() override;
@@ -58,11 +60,12 @@ private:
     std::unordered_map<uint64_t, GpuMesh> _meshes;
     std::unordered_map<uint64_t, GpuTexture> _textures;
     std::unordered_map<uint64_t, GpuTarget> _targets;
-    Program _mesh, _shadow, _particle, _color;
+    Program _mesh, _shadow, _particle, _color, _impostor;
     int _uColor = -1, _uEmission = -1, _uLightDirection = -1, _uLightColor = -1, _uAmbient = -1, _uUnlit = -1;
-    int _uRight = -1, _uUp = -1, _uTint = -1, _uTextured = -1;
+    int _uRight = -1, _uUp = -1, _uTint = -1, _uTextured = -1, _uImpostorRight = -1, _uImpostorUp = -1,
+        _uImpostorAspect = -1;
     uint32_t _instanceBuffer = 0;
-    uint32_t _quadBuffer = 0, _shadowVao = 0, _particleVao = 0;
+    uint32_t _quadBuffer = 0, _shadowVao = 0, _particleVao = 0, _impostorVao = 0;
     uint32_t _colorVao = 0, _colorBuffer = 0;
     uint32_t _white = 0;
     glm::mat4 _viewProjection{1};

@@ -116,4 +116,36 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
+const char* const GlShaders::ImpostorVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreHalfWidth;
+layout(location = 2) in vec4 aCell;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform float uHeightOverWidth;
+out vec2 vUv;
+void main() {
+    vUv = aCell.xy + (aCorner * 0.5 + 0.5) * aCell.zw;
+    vec3 p = aCentreHalfWidth.xyz + (uRight * aCorner.x + uUp * (aCorner.y * uHeightOverWidth)) * aCentreHalfWidth.w;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const GlShaders::ImpostorFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTexture, vUv);
+    // Cut out rather than blended, so the pictures need no sorting and write depth.
+    if (c.a < 0.5) {
+        discard;
+    }
+    // The atlas is cleared to transparent black, so filtering darkens the outline texels
+    // by their coverage; dividing it out keeps the outline the character's colour.
+    oColor = vec4(c.rgb / c.a, 1.0);
+}
+)";
+
 } // namespace Platform

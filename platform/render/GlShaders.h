@@ -2,7 +2,7 @@
 
 namespace Platform {
 
-// GLSL 3.30 sources of the backend's four programs.
+// GLSL 3.30 sources of the backend's five programs.
 struct GlShaders {
     static const char* const MeshVertex;
     static const char* const MeshFragment;
@@ -12,6 +12,8 @@ struct GlShaders {
     static const char* const ParticleFragment;
     static const char* const ColorVertex;
     static const char* const ColorFragment;
+    static const char* const ImpostorVertex;
+    static const char* const ImpostorFragment;
 };
 
 } // namespace Platform

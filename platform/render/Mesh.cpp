@@ -60,6 +60,13 @@ void Mesh::ComputeBounds() {
     }
 }
 
+int Mesh::TriangleCount(int submesh) const {
+    if (submesh < 0 || submesh >= SubmeshCount()) {
+        return 0;
+    }
+    return static_cast<int>(_submeshes[submesh].indexCount / 3);
+}
+
 std::shared_ptr<Mesh> Mesh::Builtin(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Mesh>> meshes;
     auto it = meshes.find(name);
@@ -70,6 +77,14 @@ std::shared_ptr<Mesh> Mesh::Builtin(const std::string& name) {
     if (mesh) {
         mesh->SetAssetPath(name);
         meshes[name] = mesh;
+        // The coarser levels are the shared meshes of the next names down the ladder.
+        auto [shape, level] = PrimitiveMeshes::SplitLevel(name);
+        if (level + 1 < PrimitiveMeshes::LevelCount(shape)) {
+            std::shared_ptr<Mesh> next = Builtin(shape + "@" + std::to_string(level + 1));
+            std::vector<std::shared_ptr<Mesh>> coarser{next};
+            coarser.insert(coarser.end(), next->CoarserLevels().begin(), next->CoarserLevels().end());
+            mesh->SetCoarserLevels(std::move(coarser));
+        }
     }
     return mesh;
 }

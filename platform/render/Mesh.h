@@ -30,6 +30,7 @@ public:
     Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
 
     const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
     const std::vector<MeshVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
     const std::vector<Submesh>& Submeshes() const { return _submeshes; }
@@ -43,9 +44,20 @@ public:
     glm::vec3 BoundsMax() const { return _max; }
     glm::vec3 BoundsCenter() const { return (_min + _max) * 0.5f; }
     float BoundsRadius() const { return _radius; }
+    int TriangleCount(int submesh) const;
+
+    // Smaller on screen than this (projected diameter in pixels) the mesh gives way to
+    // the first of its coarser levels that is still fine enough; 0 keeps it at any size.
+    float DetailPixels() const { return _detailPixels; }
+    void SetDetailPixels(float pixels) { _detailPixels = pixels; }
+    // Coarser stand-ins, finest first, with the same submeshes. Shared, so every user of
+    // one level lands in the same batch.
+    const std::vector<std::shared_ptr<Mesh>>& CoarserLevels() const { return _coarser; }
+    void SetCoarserLevels(std::vector<std::shared_ptr<Mesh>> levels) { _coarser = std::move(levels); }
 
     // The shared generated primitive by name ("cube", "sphere", "capsule", "cylinder",
-    // "cone", "plane", "torus", "quad"), or null for a name that is none of them.
+    // "cone", "plane", "torus", "quad"), or null for a name that is none of them. A
+    // suffix "@n" starts at the primitive's n-th coarser tessellation ("sphere@2").
     static std::shared_ptr<Mesh> Builtin(const std::string& name);
     static const std::vector<std::string>& BuiltinNames();
 
@@ -58,6 +70,8 @@ private:
     std::vector<Submesh> _submeshes;
     glm::vec3 _min{0}, _max{0};
     float _radius = 0;
+    float _detailPixels = 0;
+    std::vector<std::shared_ptr<Mesh>> _coarser;
 };
 
 // Content names meshes by their built-in name ("mesh": "sphere").

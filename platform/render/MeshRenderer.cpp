@@ -3,6 +3,7 @@
 #include "platform/core/ActiveList.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Fields.h"
+#include "platform/render/ImpostorSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,28 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 void MeshRenderer::OnEnable() {
     ActiveList<MeshRenderer>::Add(this);
+    JoinNearestGroup();
+}
+
+void MeshRenderer::OnParentChanged() {
+    if (IsActiveAndEnabled()) {
+        JoinNearestGroup();
+    }
+}
+
+void MeshRenderer::JoinNearestGroup() {
+    ImpostorSource* group = GetComponentInParent<ImpostorSource>();
+    if (group != nullptr && group->IsActiveAndEnabled()) {
+        group->Join(this);
+    } else if (_group != nullptr) {
+        _group->Leave(this);
+    }
 }
 void MeshRenderer::OnDisable() {
     ActiveList<MeshRenderer>::Remove(this);
+    if (_group != nullptr) {
+        _group->Leave(this);
+    }
 }
 
 void MeshRenderer::Refresh() const {

@@ -10,6 +10,8 @@
 
 namespace Platform {
 
+class ImpostorSource;
+
 // Draws a mesh at its object's transform with one material per slot: slot i colours
 // submesh i. The materials are shared assets; the list is replaced as a whole.
 // Slots beyond the mesh's submeshes draw nothing; an empty slot draws the
@@ -34,15 +36,22 @@ public:
     glm::vec3 WorldBoundsCenter() const;
     float WorldBoundsRadius() const;
 
+    // The character this renderer is a part of, drawn with it; null when it stands alone.
+    const ImpostorSource* Group() const { return _group; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnParentChanged() override;
 
 private:
+    void JoinNearestGroup();
+    friend class ImpostorSource;
     void Refresh() const;
 
     std::shared_ptr<Mesh> _mesh;
     std::vector<std::shared_ptr<Material>> _materials;
+    ImpostorSource* _group = nullptr;
 
     mutable uint64_t _seenVersion = 0;
     mutable const Mesh* _seenMesh = nullptr;

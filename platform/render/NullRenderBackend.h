@@ -15,6 +15,7 @@ public:
     void DrawMeshInstances(const Mesh&, int, const Material&, const glm::mat4*, size_t) override {}
     void DrawShadows(const ShadowInstance*, size_t) override {}
     void DrawParticles(const Material*, const ParticleInstance*, size_t) override {}
+    void DrawImpostors(const RenderTexture&, float, const ImpostorInstance*, size_t) override {}
     void DrawTriangles(const ColorVertex*, size_t) override {}
     void DrawLines(const ColorVertex*, size_t) override {}
     void EndPass() override {}

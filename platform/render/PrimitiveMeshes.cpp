@@ -107,26 +107,77 @@ std::vector<Row> SphereRows(int rings, float halfHeight) {
     return rows;
 }
 
+// Per level of a round shape: segments around, rings (or the torus's sides) and the
+// smallest projected diameter in pixels the level is used for. Level 0 is what the
+// shape always was, so close-ups look as before.
+struct Tessellation {
+    int segments, rings;
+    float detailPixels;
+};
+constexpr int RoundLevels = 4;
+constexpr Tessellation RoundTessellation[RoundLevels] = {{16, 12, 64}, {10, 8, 24}, {6, 4, 8}, {4, 2, 0}};
+constexpr Tessellation TorusTessellation[RoundLevels] = {{20, 8, 64}, {12, 8, 24}, {8, 4, 8}, {6, 4, 0}};
+
+std::shared_ptr<Mesh> CreateLevel(const std::string& shape, int level) {
+    if (level != 0 && PrimitiveMeshes::LevelCount(shape) < RoundLevels) {
+        return nullptr;
+    }
+    const Tessellation& t = (shape == "torus" ? TorusTessellation : RoundTessellation)[level];
+    std::shared_ptr<Mesh> mesh;
+    if (shape == "cube")
+        mesh = PrimitiveMeshes::Cube();
+    else if (shape == "sphere")
+        mesh = PrimitiveMeshes::Sphere(t.segments, t.rings);
+    else if (shape == "capsule")
+        mesh = PrimitiveMeshes::Capsule(t.segments, t.rings);
+    else if (shape == "cylinder")
+        mesh = PrimitiveMeshes::Cylinder(t.segments);
+    else if (shape == "cone")
+        mesh = PrimitiveMeshes::Cone(t.segments);
+    else if (shape == "plane")
+        mesh = PrimitiveMeshes::Plane();
+    else if (shape == "torus")
+        mesh = PrimitiveMeshes::Torus(t.segments, t.rings);
+    else if (shape == "quad")
+        mesh = PrimitiveMeshes::Quad();
+    if (mesh && PrimitiveMeshes::LevelCount(shape) == RoundLevels) {
+        mesh->SetDetailPixels(t.detailPixels);
+    }
+    return mesh;
+}
+
 } // namespace
 
+std::pair<std::string, int> PrimitiveMeshes::SplitLevel(const std::string& name) {
+    size_t at = name.find('@');
+    if (at == std::string::npos) {
+        return {name, 0};
+    }
+    std::string digits = name.substr(at + 1);
+    if (digits.size() != 1 || digits[0] < '0' || digits[0] > '9') {
+        return {name.substr(0, at), -1};
+    }
+    return {name.substr(0, at), digits[0] - '0'};
+}
+
+int PrimitiveMeshes::LevelCount(const std::string& shape) {
+    if (shape == "sphere" || shape == "capsule" || shape == "cylinder" || shape == "cone" || shape == "torus")
+        return RoundLevels;
+    if (shape == "cube" || shape == "plane" || shape == "quad")
+        return 1;
+    return 0;
+}
+
 std::shared_ptr<Mesh> PrimitiveMeshes::Create(const std::string& name) {
-    if (name == "cube")
-        return Cube();
-    if (name == "sphere")
-        return Sphere();
-    if (name == "capsule")
-        return Capsule();
-    if (name == "cylinder")
-        return Cylinder();
-    if (name == "cone")
-        return Cone();
-    if (name == "plane")
-        return Plane();
-    if (name == "torus")
-        return Torus();
-    if (name == "quad")
-        return Quad();
-    return nullptr;
+    auto [shape, level] = SplitLevel(name);
+    if (level < 0 || level >= LevelCount(shape)) {
+        return nullptr;
+    }
+    std::shared_ptr<Mesh> mesh = CreateLevel(shape, level);
+    if (mesh && level > 0) {
+        mesh->SetName(name);
+    }
+    return mesh;
 }
 
 std::shared_ptr<Mesh> PrimitiveMeshes::Cube() {

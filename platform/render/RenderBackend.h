@@ -27,6 +27,7 @@ struct LightSetup {
 // Everything a backend needs to set up one camera's pass.
 struct RenderPass {
     RenderTexture* target = nullptr; // null: the screen
+    int x = 0, y = 0;                // a target's corner of the rectangle drawn and cleared
     int width = 0, height = 0;
     ClearFlags clear = ClearFlags::SolidColor;
     Color clearColor = Color::Black();
@@ -50,6 +51,14 @@ struct ParticleInstance {
     glm::vec4 color;
 };
 
+// A camera-facing picture: centre and half its width, then the rectangle of the atlas
+// it shows (x, y, width, height in 0..1).
+struct ImpostorInstance {
+    glm::vec3 centre;
+    float halfWidth;
+    glm::vec4 cell;
+};
+
 struct ColorVertex {
     glm::vec3 position;
     glm::vec4 color;
@@ -68,6 +77,10 @@ public:
                                    const glm::mat4* models, size_t count) = 0;
     virtual void DrawShadows(const ShadowInstance* shadows, size_t count) = 0;
     virtual void DrawParticles(const Material* material, const ParticleInstance* particles, size_t count) = 0;
+    // Opaque where the atlas is, see-through elsewhere; they hide what is behind them. All
+    // pictures of one atlas have one shape.
+    virtual void DrawImpostors(const RenderTexture& atlas, float heightOverWidth,
+                               const ImpostorInstance* impostors, size_t count) = 0;
     // Camera-facing ribbons, already expanded to triangles.
     virtual void DrawTriangles(const ColorVertex* vertices, size_t count) = 0;
     // Thin lines, two vertices each (debug shapes).

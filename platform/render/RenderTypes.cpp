@@ -5,6 +5,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ImpostorSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
@@ -46,6 +47,7 @@ void RenderTypes::Register() {
     TypeRegistry::RegisterComponent<BlobShadow>("BlobShadow");
     TypeRegistry::RegisterComponent<ParticleSystem>("ParticleSystem");
     TypeRegistry::RegisterComponent<LineRenderer>("LineRenderer");
+    TypeRegistry::RegisterComponent<ImpostorSource>("ImpostorSource");
 
     TypeRegistry::RegisterMethod<ParticleSystem>("ParticleSystem", "Play", &ParticleSystem::Play);
     TypeRegistry::RegisterMethod<ParticleSystem>("ParticleSystem", "Clear", &ParticleSystem::Clear);

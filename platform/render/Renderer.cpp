@@ -11,6 +11,8 @@
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/GlRenderBackend.h"
+#include "platform/render/ImpostorSource.h"
+#include "platform/render/LevelOfDetail.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -29,6 +31,9 @@ namespace {
 // Batches for more distinct mesh and material pairs than this are forgotten and
 // rebuilt, so a long session with ever-new materials does not keep growing.
 constexpr size_t MaxRememberedBatches = 4096;
+// Each look keeps an atlas texture alive; a key per character (unique names) would
+// otherwise take a texture per character.
+constexpr size_t MaxLooks = 64;
 } // namespace
 
 size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
@@ -113,9 +118,13 @@ void Renderer::RenderCamera(Camera& camera) {
     }
 
     _frameStats.cameras++;
-    _backend->BeginPass(pass);
+    // Collecting finds the characters whose pictures must be taken, each in passes of
+    // its own, before this camera's pass begins.
     Collect(camera, pass);
+    CaptureImpostors(pass);
+    _backend->BeginPass(pass);
     DrawOpaque();
+    DrawImpostors();
     DrawShadows(camera, pass);
     DrawLines(pass);
     DrawSeeThrough(pass);
@@ -132,40 +141,22 @@ void Renderer::Collect(const Camera& camera, const RenderPass& pass) {
         b.models.clear();
     }
     _seeThrough.clear();
+    for (auto& [key, pictures] : _pictures) {
+        pictures.instances.clear();
+    }
 
     Frustum frustum(pass.projection * pass.view);
     glm::vec3 eye = pass.cameraPosition;
     glm::vec3 forward = camera.GetTransform()->Forward();
+    _focalPixels = LevelOfDetail::FocalPixels(camera.FieldOfView(), pass.height);
 
+    int triangles = 0;
     for (const MeshRenderer* r : ActiveList<MeshRenderer>::Items()) {
-        const Mesh* mesh = r->GetMesh().get();
-        if (mesh == nullptr || mesh->SubmeshCount() == 0 || !camera.SeesLayer(r->GetSceneObject()->Layer())) {
-            continue;
-        }
-        glm::vec3 centre = r->WorldBoundsCenter();
-        if (!frustum.IntersectsSphere(centre, r->WorldBoundsRadius())) {
-            continue;
-        }
-        const auto& materials = r->SharedMaterials();
-        int slots = std::min(std::max<int>(1, static_cast<int>(materials.size())), mesh->SubmeshCount());
-        for (int slot = 0; slot < slots; ++slot) {
-            const Material* m = slot < static_cast<int>(materials.size()) ? materials[slot].get() : nullptr;
-            if (m == nullptr) {
-                m = Material::Missing().get();
-            }
-            if (m->IsTransparent()) {
-                _seeThrough.push_back(
-                    {glm::dot(centre - eye, forward), mesh, slot, m, r->WorldMatrix(), nullptr});
-                continue;
-            }
-            BatchKey key{mesh, slot, m};
-            auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
-            if (added) {
-                _batches.push_back({mesh, slot, m, {}});
-            }
-            _batches[it->second].models.push_back(r->WorldMatrix());
+        if (r->Group() == nullptr) {
+            triangles += CollectRenderer(*r, camera, frustum, pass);
         }
     }
+    CollectCharacters(camera, frustum, pass, triangles);
 
     for (const ParticleSystem* p : ActiveList<ParticleSystem>::Items()) {
         if (p->ParticleCount() == 0 || !camera.SeesLayer(p->GetSceneObject()->Layer())) {
@@ -179,6 +170,111 @@ void Renderer::Collect(const Camera& camera, const RenderPass& pass) {
                      [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
 }
 
+int Renderer::CollectRenderer(const MeshRenderer& r, const Camera& camera, const Frustum& frustum,
+                              const RenderPass& pass) {
+    const Mesh* full = r.GetMesh().get();
+    if (full == nullptr || full->SubmeshCount() == 0 || !camera.SeesLayer(r.GetSceneObject()->Layer())) {
+        return 0;
+    }
+    glm::vec3 centre = r.WorldBoundsCenter();
+    float radius = r.WorldBoundsRadius();
+    if (!frustum.IntersectsSphere(centre, radius)) {
+        return 0;
+    }
+    float pixels =
+        LevelOfDetail::ProjectedPixels(radius, glm::length(centre - pass.cameraPosition), _focalPixels);
+    const Mesh* mesh = LevelOfDetail::Choose(*full, pixels);
+    if (mesh == nullptr) {
+        _frameStats.skippedParts++;
+        return 0;
+    }
+    glm::vec3 forward = camera.GetTransform()->Forward();
+    const auto& materials = r.SharedMaterials();
+    int slots = std::min(std::max<int>(1, static_cast<int>(materials.size())), mesh->SubmeshCount());
+    int triangles = 0;
+    for (int slot = 0; slot < slots; ++slot) {
+        const Material* m = slot < static_cast<int>(materials.size()) ? materials[slot].get() : nullptr;
+        if (m == nullptr) {
+            m = Material::Missing().get();
+        }
+        triangles += mesh->TriangleCount(slot);
+        if (m->IsTransparent()) {
+            _seeThrough.push_back(
+                {glm::dot(centre - pass.cameraPosition, forward), mesh, slot, m, r.WorldMatrix(), nullptr});
+            continue;
+        }
+        BatchKey key{mesh, slot, m};
+        auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
+        if (added) {
+            _batches.push_back({mesh, slot, m, {}});
+        }
+        _batches[it->second].models.push_back(r.WorldMatrix());
+    }
+    return triangles;
+}
+
+void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, const RenderPass& pass,
+                                 int triangles) {
+    _seen.clear();
+    for (const ImpostorSource* s : ActiveList<ImpostorSource>::Items()) {
+        glm::vec3 centre = s->WorldCentre();
+        if (camera.SeesLayer(s->GetSceneObject()->Layer()) &&
+            frustum.IntersectsSphere(centre, s->WorldRadius())) {
+            _seen.push_back({glm::length(centre - pass.cameraPosition), s});
+            continue;
+        }
+        // The sphere is measured once; a part flung away since (a ragdoll's limb) may
+        // still be in view, so the parts are culled one by one as any renderer is.
+        for (const MeshRenderer* part : s->Parts()) {
+            triangles += CollectRenderer(*part, camera, frustum, pass);
+        }
+    }
+    // Nearest first, so the triangles go to the characters that show them.
+    std::sort(_seen.begin(), _seen.end(),
+              [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
+    for (const Seen& seen : _seen) {
+        const ImpostorSource& s = *seen.source;
+        if (seen.distance < s.MinDistance() || triangles < _triangleBudget) {
+            for (const MeshRenderer* part : s.Parts()) {
+                triangles += CollectRenderer(*part, camera, frustum, pass);
+            }
+            continue;
+        }
+        auto found = _pictures.find(s.Key());
+        if (found == _pictures.end()) {
+            if (_pictures.size() >= MaxLooks) {
+                if (!_warnedLooks) {
+                    _warnedLooks = true;
+                    Log::Warning("More than " + std::to_string(MaxLooks) +
+                                 " different ImpostorSource keys; characters past them are drawn as meshes "
+                                 "(give characters that look alike one key)");
+                }
+                for (const MeshRenderer* part : s.Parts()) {
+                    triangles += CollectRenderer(*part, camera, frustum, pass);
+                }
+                continue;
+            }
+            found = _pictures.try_emplace(s.Key()).first;
+        }
+        Pictures& pictures = found->second;
+        glm::vec3 centre = s.WorldCentre();
+        if (pictures.instances.empty() &&
+            pictures.atlas.NeedsCapture(s, ImpostorAtlas::ElevationToEye(centre, pass.cameraPosition))) {
+            _toCapture.push_back(&s);
+        }
+        float yaw = ImpostorAtlas::YawToEye(*s.GetTransform(), centre, pass.cameraPosition);
+        pictures.instances.push_back({centre, s.WorldHalfWidth(), pictures.atlas.Cell(yaw)});
+    }
+}
+
+void Renderer::CaptureImpostors(const RenderPass& pass) {
+    for (const ImpostorSource* s : _toCapture) {
+        _frameStats.drawCalls +=
+            _pictures[s->Key()].atlas.Capture(*_backend, *s, pass.cameraPosition, pass.light);
+    }
+    _toCapture.clear();
+}
+
 void Renderer::DrawOpaque() {
     for (const Batch& b : _batches) {
         if (b.models.empty()) {
@@ -187,6 +283,20 @@ void Renderer::DrawOpaque() {
         _backend->DrawMeshInstances(*b.mesh, b.submesh, *b.material, b.models.data(), b.models.size());
         _frameStats.drawCalls++;
         _frameStats.instances += static_cast<int>(b.models.size());
+        _frameStats.triangles += b.mesh->TriangleCount(b.submesh) * static_cast<int>(b.models.size());
+    }
+}
+
+void Renderer::DrawImpostors() {
+    for (const auto& [key, pictures] : _pictures) {
+        if (pictures.instances.empty()) {
+            continue;
+        }
+        _backend->DrawImpostors(*pictures.atlas.Texture(), pictures.atlas.HeightOverWidth(),
+                                pictures.instances.data(), pictures.instances.size());
+        _frameStats.drawCalls++;
+        _frameStats.impostors += static_cast<int>(pictures.instances.size());
+        _frameStats.triangles += 2 * static_cast<int>(pictures.instances.size());
     }
 }
 
@@ -206,6 +316,7 @@ void Renderer::DrawShadows(const Camera& camera, const RenderPass& pass) {
     if (!_shadows.empty()) {
         _backend->DrawShadows(_shadows.data(), _shadows.size());
         _frameStats.drawCalls++;
+        _frameStats.triangles += 2 * static_cast<int>(_shadows.size());
     }
 }
 
@@ -241,6 +352,7 @@ void Renderer::DrawLines(const RenderPass& pass) {
     if (!_ribbons.empty()) {
         _backend->DrawTriangles(_ribbons.data(), _ribbons.size());
         _frameStats.drawCalls++;
+        _frameStats.triangles += static_cast<int>(_ribbons.size() / 3);
     }
 }
 
@@ -268,6 +380,8 @@ void Renderer::DrawSeeThrough(const RenderPass&) {
                                         _modelScratch.size());
             _frameStats.drawCalls++;
             _frameStats.instances += static_cast<int>(_modelScratch.size());
+            _frameStats.triangles +=
+                first.mesh->TriangleCount(first.submesh) * static_cast<int>(_modelScratch.size());
         }
         i = j;
     }
@@ -287,6 +401,7 @@ void Renderer::DrawParticles(const std::vector<const ParticleSystem*>& systems, 
     _backend->DrawParticles(material, _particleScratch.data(), _particleScratch.size());
     _frameStats.drawCalls++;
     _frameStats.particles += static_cast<int>(_particleScratch.size());
+    _frameStats.triangles += 2 * static_cast<int>(_particleScratch.size());
 }
 
 void Renderer::DrawDebug() {

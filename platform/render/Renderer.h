@@ -1,15 +1,21 @@
 #pragma once
 
+#include "platform/render/ImpostorAtlas.h"
 #include "platform/render/RenderBackend.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace Platform {
 
 class Camera;
+class Frustum;
+class ImpostorSource;
 class Mesh;
+class MeshRenderer;
 class Material;
 class ParticleSystem;
 class SceneHost;
@@ -20,6 +26,9 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0; // mesh instances drawn
     int particles = 0;
+    int triangles = 0;    // sent to the GPU, an impostor's two included
+    int impostors = 0;    // characters drawn as pictures
+    int skippedParts = 0; // in view but smaller than a pixel
 };
 
 // Draws the scene for every enabled camera once per frame, in the host's render phase:
@@ -27,6 +36,10 @@ struct RenderStats {
 // are one draw, then blob shadows and lines, then see-through meshes and particle
 // effects from back to front, then debug shapes. Cameras with a target texture draw
 // into it before the screen cameras, each group by ascending depth.
+//
+// Each mesh is drawn at the tessellation its size on screen calls for. Characters
+// (an ImpostorSource and its parts) are drawn nearest first as meshes while the
+// frame's triangles stay within the budget; the farther ones become pictures.
 class Renderer {
 public:
     Renderer(SceneHost& host, std::unique_ptr<RenderBackend> backend);
@@ -48,6 +61,14 @@ public:
 
     // Totals of the last RenderFrame (and of immediate renders since it began).
     const RenderStats& FrameStats() const { return _frameStats; }
+
+    // Triangles a camera's characters may send as meshes before the farther ones turn
+    // into pictures. A software rasteriser sends about 200 k small triangles a frame at
+    // 60 frames a second, but characters near the game camera are large on screen and
+    // cost it more to fill, and the pictures and the rest of the scene need their share.
+    static constexpr int DefaultTriangleBudget = 100000;
+    int TriangleBudget() const { return _triangleBudget; }
+    void SetTriangleBudget(int triangles) { _triangleBudget = triangles < 0 ? 0 : triangles; }
 
 private:
     struct BatchKey {
@@ -74,8 +95,24 @@ private:
         const ParticleSystem* particles;
     };
 
+    struct Seen {
+        float distance;
+        const ImpostorSource* source;
+    };
+    struct Pictures {
+        ImpostorAtlas atlas;
+        std::vector<ImpostorInstance> instances;
+    };
+
     void Collect(const Camera& camera, const RenderPass& pass);
+    // Batches one renderer at the detail its size asks for; the triangles it adds.
+    int CollectRenderer(const MeshRenderer& r, const Camera& camera, const Frustum& frustum,
+                        const RenderPass& pass);
+    void CollectCharacters(const Camera& camera, const Frustum& frustum, const RenderPass& pass,
+                           int triangles);
+    void CaptureImpostors(const RenderPass& pass);
     void DrawOpaque();
+    void DrawImpostors();
     void DrawShadows(const Camera& camera, const RenderPass& pass);
     void DrawLines(const RenderPass& pass);
     void DrawSeeThrough(const RenderPass& pass);
@@ -94,6 +131,12 @@ private:
     std::vector<ColorVertex> _ribbons;
     std::vector<ParticleInstance> _particleScratch;
     std::vector<glm::mat4> _modelScratch;
+    int _triangleBudget = DefaultTriangleBudget;
+    float _focalPixels = 1;
+    std::vector<Seen> _seen;
+    std::map<std::string, Pictures> _pictures;
+    std::vector<const ImpostorSource*> _toCapture;
+    bool _warnedLooks = false;
 
     static inline Renderer* _current = nullptr;
 };

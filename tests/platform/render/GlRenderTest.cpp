@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ImpostorSource.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -150,6 +152,62 @@ TEST_F(GlRenderTest, RenderToTextureKeepsTheTargetsAspect) {
     RenderTexture::SetActive(nullptr);
     EXPECT_GT(copy.GetPixel(32, 64).g, 0.8f);
     EXPECT_NE(renderer->Backend().NativeTexture(copy), 0u);
+}
+
+// Colour at the screen position of a world point in a frame read back top row first.
+Rgb Pixel(const Image& image, const Camera& camera, glm::vec3 world) {
+    glm::vec3 s = camera.WorldToScreenPoint(world);
+    int x = static_cast<int>(s.x), row = image.height - 1 - static_cast<int>(s.y);
+    EXPECT_TRUE(x >= 0 && x < image.width && row >= 0 && row < image.height);
+    x = std::clamp(x, 0, image.width - 1);
+    row = std::clamp(row, 0, image.height - 1);
+    const uint8_t* p = image.rgba.data() + (static_cast<size_t>(row) * image.width + x) * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+}
+
+TEST_F(GlRenderTest, CoarseLevelsAndPicturesStillDrawWhereTheMeshesWould) {
+    // Two spheres along the view, far enough for the two coarsest levels.
+    glm::vec3 eye = camera->GetTransform()->Position(), forward = camera->GetTransform()->Forward();
+    Add("sphere", Color::Green(), eye + forward * 50.0f, glm::vec3(2), RenderMode::Opaque, true);
+    Add("sphere", Color::Red(), eye + forward * 110.0f + glm::vec3(3, 0, 0), glm::vec3(2), RenderMode::Opaque,
+        true);
+
+    // A character of a blue body and a yellow head, looking at the camera.
+    auto* root = SceneObject::Create("Enemy");
+    root->GetTransform()->SetPosition({-2, 0, 2});
+    root->GetTransform()->LookAt({-2, 0, -10});
+    root->AddComponent<ImpostorSource>()->SetMinDistance(0);
+    auto part = [&](const char* mesh, Color color, glm::vec3 at, glm::vec3 scale) {
+        auto* r = Add(mesh, color, at, scale, RenderMode::Opaque, true);
+        r->GetTransform()->SetParent(root->GetTransform());
+    };
+    part("capsule", Color::Blue(), {-2, 1, 2}, {0.6f, 0.5f, 0.6f});
+    part("sphere", Color(1, 1, 0, 1), {-2, 1.8f, 2}, glm::vec3(0.5f));
+
+    auto frame = [&] {
+        host.Frame(1.0 / 60);
+        return Screenshot::ReadBackBuffer(Screen::Width(), Screen::Height());
+    };
+    for (bool pictures : {false, true}) {
+        renderer->SetTriangleBudget(pictures ? 0 : Renderer::DefaultTriangleBudget);
+        frame(); // the first frame as pictures takes them
+        Image image = frame();
+        ASSERT_FALSE(image.rgba.empty());
+        const RenderStats& s = renderer->FrameStats();
+        EXPECT_EQ(s.impostors, pictures ? 1 : 0);
+        std::string label = pictures ? "as a picture" : "as meshes";
+        EXPECT_GT(Pixel(image, *camera, eye + forward * 50.0f).g, 0.9f) << "the 6-sided sphere still shows";
+        EXPECT_GT(Pixel(image, *camera, eye + forward * 110.0f + glm::vec3(3, 0, 0)).r, 0.9f)
+            << "the 4-sided sphere, 8 pixels across, still shows";
+        Rgb body = Pixel(image, *camera, {-2, 1, 2});
+        EXPECT_GT(body.b, 0.8f) << label;
+        EXPECT_LT(body.r, 0.2f) << label;
+        Rgb head = Pixel(image, *camera, {-2, 1.85f, 2});
+        EXPECT_GT(head.r, 0.8f) << label << ": the head is on top, the picture is not upside down";
+        EXPECT_GT(head.g, 0.8f) << label;
+        Rgb beside = Pixel(image, *camera, {-2.5f, 0.8f, 2});
+        EXPECT_NEAR(beside.b, 0.1f, 0.05f) << label << ": the picture is cut out around the character";
+    }
 }
 
 TEST_F(GlRenderTest, WindowEventsReachInputAndReportQuit) {
