@@ -44,9 +44,7 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vec
     for (Track& t : _tracks) {
         CheckKeys(_name, t.bone, t.rotation, length);
         CheckKeys(_name, t.bone, t.position, length);
-        for (RotationKey& k : t.rotation) {
-            k.value = glm::normalize(k.value);
-        }
+        PrepareRotationKeys(t.rotation);
     }
     for (const ClipEvent& e : _events) {
         if (!(e.time >= 0 && e.time <= length)) {
@@ -55,6 +53,22 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vec
     }
     std::stable_sort(_events.begin(), _events.end(),
                      [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+}
+
+void AnimationClip::PrepareRotationKeys(std::vector<RotationKey>& keys) {
+    // Below this arc a straight blend of the two keys is as good as the exact one.
+    constexpr float ShortArc = 1e-3f;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i].value = glm::normalize(keys[i].value);
+        if (i > 0 && glm::dot(keys[i - 1].value, keys[i].value) < 0) {
+            keys[i].value = -keys[i].value;
+        }
+    }
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        float arc = std::acos(std::clamp(glm::dot(keys[i].value, keys[i + 1].value), -1.0f, 1.0f));
+        keys[i].arc = arc;
+        keys[i].inverseSinArc = arc > ShortArc ? 1.0f / std::sin(arc) : 0.0f;
+    }
 }
 
 float AnimationClip::LocalTime(float playbackTime) const {
@@ -72,7 +86,12 @@ glm::quat AnimationClip::SampleRotation(const std::vector<RotationKey>& keys, fl
     }
     const RotationKey& a = keys[i];
     const RotationKey& b = keys[i + 1];
-    return glm::slerp(a.value, b.value, Between(a, b, time));
+    float t = Between(a, b, time);
+    if (a.inverseSinArc == 0) {
+        return glm::normalize(a.value * (1 - t) + b.value * t);
+    }
+    return a.value * (std::sin((1 - t) * a.arc) * a.inverseSinArc) +
+           b.value * (std::sin(t * a.arc) * a.inverseSinArc);
 }
 
 glm::vec3 AnimationClip::SamplePosition(const std::vector<PositionKey>& keys, float time) {

@@ -18,6 +18,11 @@ public:
     struct RotationKey {
         float time;
         glm::quat value;
+        // The arc to the next key, worked out once so sampling a horde's poses needs no
+        // inverse cosine: its angle, and 1 / sin(angle) (0 where the arc is too short to
+        // need more than a straight blend).
+        float arc = 0;
+        float inverseSinArc = 0;
     };
     struct PositionKey {
         float time;
@@ -49,9 +54,14 @@ public:
     const std::vector<Track>& Tracks() const { return _tracks; }
     const std::vector<ClipEvent>& Events() const { return _events; }
 
+    // Readies keys for sampling: unit values, each on the same side as the one before
+    // (so the blend takes the short way), and the arcs between them.
+    static void PrepareRotationKeys(std::vector<RotationKey>& keys);
+
     // The clip's own time for a playback time: wrapped for a looping clip, held at
     // the ends otherwise.
     float LocalTime(float playbackTime) const;
+    // Keys are sorted, not empty, and rotation keys prepared (as a clip's are).
     static glm::quat SampleRotation(const std::vector<RotationKey>& keys, float time);
     static glm::vec3 SamplePosition(const std::vector<PositionKey>& keys, float time);
 

@@ -78,22 +78,26 @@ bool AnimationClipReader::ReadTrack(const nlohmann::json& track, const std::stri
 std::shared_ptr<AnimationClip> AnimationClipReader::Read(const nlohmann::json& clip, ContentReport& report) {
     size_t before = report.Errors().size();
     auto name = AnimationJson::String(clip, "name", "", report);
-    auto length = AnimationJson::Number(clip, "length", "", report);
-    if (length && !(*length >= AnimationClip::MinLength && *length <= AnimationClip::MaxLength)) {
+    // Plain values, not optionals: g++ 12 at -O3 misjudges an optional float read after a check.
+    std::optional<float> lengthRead = AnimationJson::Number(clip, "length", "", report);
+    bool lengthOk = lengthRead.has_value();
+    float clipLength = lengthRead.value_or(-1.0f);
+    if (lengthOk && !(clipLength >= AnimationClip::MinLength && clipLength <= AnimationClip::MaxLength)) {
         report.Error("/length", "the length must be between " + std::to_string(AnimationClip::MinLength) +
                                     " and " + std::to_string(AnimationClip::MaxLength) + " seconds");
-        length.reset();
+        lengthOk = false;
     }
     auto loop = AnimationJson::Bool(clip, "loop", "", report, false);
     const nlohmann::json* tracks = AnimationJson::Array(clip, "tracks", "", report, MaxTracks, false);
     const nlohmann::json* events = AnimationJson::Array(clip, "events", "", report, MaxEvents, true);
-    if (!name || !length || !loop || tracks == nullptr || events == nullptr) {
+    if (!name || !lengthOk || !loop || tracks == nullptr || events == nullptr) {
         return nullptr;
     }
+    const bool looping = loop.value_or(false);
     std::vector<AnimationClip::Track> readTracks;
     for (size_t i = 0; i < tracks->size(); ++i) {
         AnimationClip::Track t;
-        if (ReadTrack((*tracks)[i], AnimationJson::Pointer("/tracks", i), *length, t, report)) {
+        if (ReadTrack((*tracks)[i], AnimationJson::Pointer("/tracks", i), clipLength, t, report)) {
             readTracks.push_back(std::move(t));
         }
     }
@@ -107,7 +111,7 @@ std::shared_ptr<AnimationClip> AnimationClipReader::Read(const nlohmann::json& c
         }
         auto time = AnimationJson::Number(e, "time", at, report);
         auto eventName = AnimationJson::String(e, "name", at, report);
-        if (time && (*time < 0 || *time > *length)) {
+        if (time && (*time < 0 || *time > clipLength)) {
             report.Error(AnimationJson::Pointer(at, "time"), "the event lies outside the clip");
             continue;
         }
@@ -118,7 +122,7 @@ std::shared_ptr<AnimationClip> AnimationClipReader::Read(const nlohmann::json& c
     if (report.Errors().size() != before) {
         return nullptr;
     }
-    return std::make_shared<AnimationClip>(*name, *length, *loop, std::move(readTracks),
+    return std::make_shared<AnimationClip>(*name, clipLength, looping, std::move(readTracks),
                                            std::move(readEvents));
 }
 

@@ -54,9 +54,10 @@ AnimationSystem::~AnimationSystem() {
     }
 }
 
-void AnimationSystem::SetFarRate(float distance, int interval) {
-    _farDistance = std::isfinite(distance) ? distance : 0.0f;
-    _farInterval = std::clamp(interval, 1, MaxFarInterval);
+void AnimationSystem::SetFarRate(const FarRate& rate) {
+    _rate = rate;
+    _rate.interval = std::clamp(rate.interval, 1, MaxFarInterval);
+    _rate.hiddenInterval = std::clamp(rate.hiddenInterval, 1, MaxFarInterval);
 }
 
 void AnimationSystem::Add(Animator* animator) {
@@ -101,26 +102,46 @@ size_t AnimationSystem::ActiveCount() const {
         std::count_if(_animators.begin(), _animators.end(), [](Animator* a) { return a; }));
 }
 
-bool AnimationSystem::ShouldSample(const Animator& animator) const {
-    if (!_focus && !(animator.CullOffscreen() && _visible)) {
-        return true;
+int AnimationSystem::IntervalOf(int band) const {
+    return band == HiddenBand ? _rate.hiddenInterval : (band == FarBand ? _rate.interval : 1);
+}
+
+bool AnimationSystem::TurnOf(const Animator& animator, int band) const {
+    int interval = IntervalOf(band);
+    return interval <= 1 || (_frame + animator._rateSlot) % static_cast<unsigned>(interval) == 0;
+}
+
+bool AnimationSystem::ShouldSample(Animator& animator) {
+    bool cull = animator.CullOffscreen() && _visible;
+    if (!_focus) {
+        animator._band = NearBand;
+        return !cull || _visible(animator.GetTransform()->Position(), VisibilityRadius);
     }
-    glm::vec3 at = animator.GetTransform()->Position();
-    if (animator.CullOffscreen() && _visible && !_visible(at, VisibilityRadius)) {
+    // A far animator looks where it stands only on its turn: in between it writes nothing,
+    // so it need not know, and the horde's transforms stay out of the cache.
+    if (!TurnOf(animator, animator._band)) {
         return false;
     }
-    if (_focus && _farInterval > 1 && _farDistance > 0) {
-        glm::vec3 d = at - *_focus;
-        if (glm::dot(d, d) > _farDistance * _farDistance) {
-            return (_frame + animator._rateSlot) % static_cast<unsigned>(_farInterval) == 0;
-        }
+    glm::vec3 at = animator.GetTransform()->Position();
+    glm::vec3 d = at - *_focus;
+    float squared = glm::dot(d, d);
+    animator._band = squared > _rate.hiddenDistance * _rate.hiddenDistance
+                         ? HiddenBand
+                         : (squared > _rate.distance * _rate.distance ? FarBand : NearBand);
+    // One that moved out to a slower band waits for its turn there; the turns of a
+    // slower band are also turns of the faster ones, so one moving in goes on at once.
+    if (!TurnOf(animator, animator._band)) {
+        return false;
     }
-    return true;
+    return !cull || _visible(at, VisibilityRadius);
 }
 
 void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     _ticking = true;
     _bonesWritten = 0;
+    _posing.clear();
+    // First every state machine (cheap, and what raises the clip events), then the poses
+    // of those due one, so the bones of the next few can be fetched while one is written.
     size_t count = _animators.size(); // animators enabled during the tick start next frame
     for (size_t i = 0; i < count; ++i) {
         Animator* a = _animators[i];
@@ -128,8 +149,24 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
             continue;
         }
         float dt = a->UnscaledTime() ? unscaledDeltaTime : deltaTime;
-        bool sample = ShouldSample(*a);
-        SceneHost::Guard("Animator", a, [&] { a->Step(dt, sample); });
+        bool pose = false;
+        SceneHost::Guard("Animator", a, [&] { pose = a->Advance(dt) && ShouldSample(*a); });
+        if (pose) {
+            _posing.push_back(i);
+        }
+    }
+    for (size_t k = 0; k < _posing.size(); ++k) {
+        if (k + PrefetchAhead < _posing.size()) {
+            if (Animator* ahead = _animators[_posing[k + PrefetchAhead]]) {
+                ahead->_pose.Prefetch();
+                __builtin_prefetch(ahead->GetSceneObject());
+            }
+        }
+        Animator* a = _animators[_posing[k]];
+        if (a == nullptr) {
+            continue; // disabled or destroyed by a clip event meanwhile
+        }
+        SceneHost::Guard("Animator", a, [&] { a->WritePose(); });
         _bonesWritten += a->BonesWritten();
     }
     _ticking = false;

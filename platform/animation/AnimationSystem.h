@@ -14,16 +14,24 @@ class SceneHost;
 // Runs the enabled animators of the current scene host in the frame's animation phase.
 // It is made on first use for the host and goes away with it.
 //
-// Cost rules for a horde:
-// - An animator further than the far distance from the focus (the camera's point of
-//   interest, set by the game) writes its pose only every `farInterval` frames, the
-//   far ones taking turns; its state machine and events still run every frame.
+// Cost rules for a horde (the same bands as the navigation crowd's, so an enemy that
+// moves at a lower rate is also posed at it):
+// - An animator further than `distance` from the focus (the point the player looks at,
+//   set by the game) writes its pose only every `interval`-th frame, and one beyond
+//   `hiddenDistance`, out of the player's sight, every `hiddenInterval`-th; the far ones
+//   take turns, so every frame costs about the same. Its state machine and events still
+//   run every frame.
 // - An animator marked cullOffscreen that the visibility test says no camera sees does
 //   not write its pose at all until it is seen again; its time still runs.
 class AnimationSystem {
 public:
-    static constexpr float DefaultFarDistance = 30;
-    static constexpr int DefaultFarInterval = 4;
+    struct FarRate {
+        float distance = 16;
+        // A far pose is at most a fifteenth of a second old.
+        int interval = 4;
+        float hiddenDistance = 24;
+        int hiddenInterval = 8;
+    };
     static constexpr int MaxFarInterval = 60;
     // Radius around an animator's object that counts as the character for visibility.
     static constexpr float VisibilityRadius = 2.5f;
@@ -42,10 +50,9 @@ public:
 
     void SetFocus(const glm::vec3& focus) { _focus = focus; }
     void ClearFocus() { _focus.reset(); }
-    // A distance that is not positive, or an interval of 1, turns the far rule off.
-    void SetFarRate(float distance, int interval);
-    float FarDistance() const { return _farDistance; }
-    int FarInterval() const { return _farInterval; }
+    // Intervals are clamped to 1 (every frame) .. MaxFarInterval.
+    void SetFarRate(const FarRate& rate);
+    const FarRate& GetFarRate() const { return _rate; }
     // Without a test every animator counts as seen.
     void SetVisibilityTest(VisibilityTest test) { _visible = std::move(test); }
 
@@ -61,20 +68,28 @@ public:
 
 private:
     explicit AnimationSystem(SceneHost* host);
-    bool ShouldSample(const Animator& animator) const;
+    static constexpr int NearBand = 0;
+    static constexpr int FarBand = 1;
+    static constexpr int HiddenBand = 2;
+    int IntervalOf(int band) const;
+    bool TurnOf(const Animator& animator, int band) const;
+    bool ShouldSample(Animator& animator);
     void Compact();
 
     SceneHost* _host = nullptr;
     int _hookId = 0;
+    // Poses fetched ahead of the one being written: enough to cover a memory round trip.
+    static constexpr size_t PrefetchAhead = 4;
+
     std::vector<Animator*> _animators; // null where removed during a tick
+    std::vector<size_t> _posing;       // this tick's animators due a pose
     bool _ticking = false;
     bool _holes = false;
     unsigned _nextRateSlot = 0;
     unsigned long _frame = 0;
     size_t _bonesWritten = 0;
     std::optional<glm::vec3> _focus;
-    float _farDistance = DefaultFarDistance;
-    int _farInterval = DefaultFarInterval;
+    FarRate _rate;
     VisibilityTest _visible;
 
     static inline AnimationSystem* _instance = nullptr;

@@ -145,24 +145,33 @@ void Animator::RunIk() {
 }
 
 void Animator::Step(float seconds, bool sample) {
+    if (Advance(seconds) && sample) {
+        WritePose();
+    }
+}
+
+bool Animator::Advance(float seconds) {
     _bonesWritten = 0;
     if (_set != _controller.Set()) {
         Bind();
     }
     if (!_controller.Set()) {
-        return;
+        return false;
     }
     _controller.Advance(seconds, [this](const std::string& name) { OnClipEvent.Raise(name); });
     if (_controller.TakeFadeStart()) {
         _pose.Snapshot();
         _settledPoseWritten = false;
     }
+    return true;
+}
+
+void Animator::WritePose() {
     FindIkHooks();
     bool settled = _controller.Settled();
     // A pose held at the end of a once-only clip is written once; IK moves it every
     // frame from the sampled pose, so with hooks it is written every time.
-    if (!sample ||
-        (settled && _settledPoseWritten && _ikHooks.empty() && !_ik.Active() && !_ik.HasMovedBones())) {
+    if (settled && _settledPoseWritten && _ikHooks.empty() && !_ik.Active() && !_ik.HasMovedBones()) {
         return;
     }
     _ik.Restore();

@@ -84,6 +84,10 @@ protected:
 
 private:
     friend class AnimationSystem;
+    // The two halves of Step: the state machine (false when there is no set to pose),
+    // and the pose with its IK.
+    bool Advance(float seconds);
+    void WritePose();
     void Bind();
     void RunIk();
     void FindIkHooks();
@@ -103,6 +107,7 @@ private:
     // The animation system's bookkeeping.
     size_t _systemIndex = static_cast<size_t>(-1);
     unsigned _rateSlot = 0;
+    int _band = 0;
 };
 
 } // namespace Platform

@@ -7,6 +7,13 @@
 namespace Platform {
 
 namespace {
+// Blending poses takes the normalised straight blend, the short way round: for the
+// small differences between poses it is as good as the exact arc, and far cheaper.
+glm::quat Blend(const glm::quat& a, const glm::quat& b, float w) {
+    glm::quat to = glm::dot(a, b) < 0 ? -b : b;
+    return glm::normalize(a * (1 - w) + to * w);
+}
+
 Transform* FindDescendant(Transform& root, const std::string& name) {
     for (Transform* child : root.Children()) {
         if (child->GetSceneObject()->Name() == name) {
@@ -53,6 +60,18 @@ void AnimatorPose::Unbind() {
     _rest.clear();
 }
 
+void AnimatorPose::Prefetch() const {
+    for (const Ref<Transform>& bone : _bones) {
+        // A hint only: a stale address is never read through.
+        const char* at = reinterpret_cast<const char*>(bone.RawPointer());
+        if (at != nullptr) {
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+            __builtin_prefetch(at + 128);
+        }
+    }
+}
+
 void AnimatorPose::Snapshot() {
     for (size_t i = 0; i < _bones.size(); ++i) {
         if (Transform* bone = _bones[i].Get()) {
@@ -85,7 +104,7 @@ void AnimatorPose::Apply(const AnimatorController::WeightedMotion* motions, int 
         Sample(motions[1], _second);
         float w = motions[1].weight;
         for (size_t i = 0; i < _work.size(); ++i) {
-            _work[i].rotation = glm::slerp(_work[i].rotation, _second[i].rotation, w);
+            _work[i].rotation = Blend(_work[i].rotation, _second[i].rotation, w);
             _work[i].position = glm::mix(_work[i].position, _second[i].position, w);
         }
     }
@@ -97,7 +116,7 @@ void AnimatorPose::Apply(const AnimatorController::WeightedMotion* motions, int 
         }
         Local l = _work[i];
         if (fading) {
-            l.rotation = glm::slerp(_snapshot[i].rotation, l.rotation, fadeWeight);
+            l.rotation = Blend(_snapshot[i].rotation, l.rotation, fadeWeight);
             l.position = glm::mix(_snapshot[i].position, l.position, fadeWeight);
         }
         // Writing only what moved spares the children their dirty marks.

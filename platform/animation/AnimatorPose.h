@@ -29,6 +29,9 @@ public:
     // writes the bones whose pose changed.
     void Apply(const AnimatorController::WeightedMotion* motions, int count, float fadeWeight);
 
+    // Asks the memory for the bones ahead of a write (a horde's bones are rarely cached).
+    void Prefetch() const;
+
     size_t BoneCount() const { return _bones.size(); }
     // Null where the bone is missing or was destroyed.
     Transform* Bone(size_t i) const { return _bones[i].Get(); }

@@ -1,7 +1,10 @@
 #include "AnimationFixture.h"
 
 #include "platform/animation/AnimationClipReader.h"
+#include "platform/content/ContentTypes.h"
+#include "platform/content/PrefabLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/reflect/Cloner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +67,7 @@ public:
 TEST(AnimationClipTest, SamplesInterpolateAndHoldOutsideTheKeys) {
     std::vector<AnimationClip::RotationKey> keys{{0.2f, Rotation::Euler(0, 0, 0)},
                                                  {0.6f, Rotation::Euler(40, 0, 0)}};
+    AnimationClip::PrepareRotationKeys(keys);
     std::vector<AnimationClip::PositionKey> moves{{0.2f, {0, 0, 0}}, {0.6f, {0, 2, 0}}};
     struct Case {
         float time, degrees, height;
@@ -292,6 +296,41 @@ TEST_F(SetRefusalTest, AnimatorKeepsItsSetWhenASwitchCannotLoad) {
     Frames(1);
     EXPECT_EQ(animator->CurrentStateName(), "A");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+} // namespace
+
+namespace {
+
+class AnimatorPrefabTest : public ::testing::Test, public ContentFolder {};
+
+TEST_F(AnimatorPrefabTest, ClonesOfAPrefabShareItsSetAndAnimateTheirOwnBones) {
+    ContentTypes::Register();
+    Write("a/run.set.json",
+          R"({ "name": "R", "states": [ { "name": "Run", "clip": "a/good.clip.json" } ] })");
+    LogCapture log;
+    SceneObject* prefab = PrefabLibrary::LoadFromText("enemy.prefab.json", R"({ "name": "Enemy", "children": [
+        { "name": "Model", "components": [ { "type": "Animator", "set": "a/run.set.json", "unscaledTime": true,
+                                             "cullOffscreen": false } ],
+          "children": [ { "name": "Hips", "children": [ { "name": "LeftUpperLeg" } ] } ] } ] })");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    Transform* first = Cloner::Instantiate(*prefab->GetTransform(), glm::vec3(0), glm::quat(1, 0, 0, 0));
+    Transform* second =
+        Cloner::Instantiate(*prefab->GetTransform(), glm::vec3(3, 0, 0), glm::quat(1, 0, 0, 0));
+    Animator* a = first->Find("Model")->GetSceneObject()->GetComponent<Animator>();
+    Animator* b = second->Find("Model")->GetSceneObject()->GetComponent<Animator>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetAnimationSet(), b->GetAnimationSet());
+    EXPECT_TRUE(a->UnscaledTime());
+    EXPECT_FALSE(a->CullOffscreen());
+    Time::SetTimeScale(0); // the clones run on unscaled time
+    Frames(12);            // 0.2 s: half way from 30 to -30 degrees
+    for (Transform* clone : {first, second}) {
+        EXPECT_NEAR(AngleX(*clone->Find("Model/Hips/LeftUpperLeg")), 0, 0.5f);
+        EXPECT_NEAR(clone->Find("Model/Hips/LeftUpperLeg")->LocalPosition().y, 0.975f, 1e-3f);
+    }
+    PrefabLibrary::Clear();
 }
 
 } // namespace
