@@ -47,6 +47,19 @@ std::vector<std::string> AnimatorPose::Bind(Transform& root, const AnimationSet&
         bones.emplace_back(bone);
         rest.push_back(r);
     }
+    // Bones only the old set moved stay bound: with no track in the new set they go back
+    // to their rest pose (through the fade) instead of keeping the old set's last pose.
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        Transform* old = _bones[i].Get();
+        bool kept = old == nullptr;
+        for (const Ref<Transform>& b : bones) {
+            kept = kept || b.RawPointer() == old;
+        }
+        if (!kept) {
+            bones.push_back(_bones[i]);
+            rest.push_back(_rest[i]);
+        }
+    }
     _bones = std::move(bones);
     _rest = std::move(rest);
     _snapshot = _rest;

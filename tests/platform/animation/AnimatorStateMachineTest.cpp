@@ -289,3 +289,33 @@ TEST_F(AnimatorEventTest, UnknownParametersAndMissingBonesWarnOnceEach) {
 }
 
 } // namespace
+
+namespace {
+
+class SetSwitchRestTest : public ::testing::Test, public AnimatorFixture {};
+
+TEST_F(SetSwitchRestTest, BonesTheNewSetDoesNotMoveNowFadeBackToTheirRestPose) {
+    PutClip("t/wave.clip.json", Hold("Wave", "RightUpperArm", -60, 1.0f, true));
+    PutClip("t/kick.clip.json", Hold("Kick", "LeftUpperLeg", 70, 1.0f, true));
+    PutClip("t/spin.clip.json", Hold("Spin", "Spine", 30, 1.0f, true));
+    auto arms = ReadSet(R"({ "name": "Arms", "states": [ { "name": "Wave", "clip": "t/wave.clip.json" },
+                                                      { "name": "Kick", "clip": "t/kick.clip.json" } ] })");
+    auto spin =
+        ReadSet(R"({ "name": "Spin", "states": [ { "name": "Spin", "clip": "t/spin.clip.json" } ] })");
+    Animator* animator = MakeEnemy();
+    animator->SetFloat("Speed", 0.5f);
+    Frames(2);
+    ASSERT_NEAR(AngleX(*Leg()), 20, 0.2f);
+    // The leg is one of the new set's bones (Kick moves it), but Wave does not: rest pose.
+    animator->SetAnimationSet(arms, 0.1f);
+    Frames(10);
+    EXPECT_NEAR(AngleX(*Leg()), 0, 0.01f);
+    EXPECT_NEAR(AngleX(*Arm()), -60, 0.01f);
+    // Neither bone is in the next set at all: both go back to rest.
+    animator->SetAnimationSet(spin, 0.1f);
+    Frames(10);
+    EXPECT_NEAR(AngleX(*Arm()), 0, 0.01f);
+    EXPECT_NEAR(AngleX(*BoneOf("Spine")), 30, 0.01f);
+}
+
+} // namespace
