@@ -108,7 +108,7 @@ int AnimationSystem::IntervalOf(int band) const {
 
 bool AnimationSystem::TurnOf(const Animator& animator, int band) const {
     int interval = IntervalOf(band);
-    return interval <= 1 || (_frame + animator._rateSlot) % static_cast<unsigned>(interval) == 0;
+    return interval <= 1 || (_frame + animator._rateSlot / TurnBlock) % static_cast<unsigned>(interval) == 0;
 }
 
 bool AnimationSystem::ShouldSample(Animator& animator) {

@@ -19,7 +19,8 @@ class SceneHost;
 // - An animator further than `distance` from the focus (the point the player looks at,
 //   set by the game) writes its pose only every `interval`-th frame, and one beyond
 //   `hiddenDistance`, out of the player's sight, every `hiddenInterval`-th; the far ones
-//   take turns, so every frame costs about the same. Its state machine and events still
+//   take turns in blocks of animators made one after another, so every frame costs
+//   about the same. Its state machine and events still
 //   run every frame.
 // - An animator marked cullOffscreen that the visibility test says no camera sees does
 //   not write its pose at all until it is seen again; its time still runs.
@@ -80,6 +81,9 @@ private:
     int _hookId = 0;
     // Poses fetched ahead of the one being written: enough to cover a memory round trip.
     static constexpr size_t PrefetchAhead = 4;
+    // Animators made one after another take their turns together: their bones lie close
+    // in memory, so a frame's far poses are read in runs rather than scattered.
+    static constexpr unsigned TurnBlock = 64;
 
     std::vector<Animator*> _animators; // null where removed during a tick
     std::vector<size_t> _posing;       // this tick's animators due a pose
