@@ -27,28 +27,28 @@ namespace {
 
 constexpr float HordeRadius = 50;
 
-struct BoneSpec {
+struct RigBone {
     const char* name;
     const char* parent;
     glm::vec3 position;
 };
-constexpr BoneSpec Rig[] = {{"Hips", nullptr, {0, 0.95f, 0}},
-                            {"Spine", "Hips", {0, 0.15f, 0}},
-                            {"Chest", "Spine", {0, 0.2f, 0}},
-                            {"Neck", "Chest", {0, 0.25f, 0}},
-                            {"Head", "Neck", {0, 0.1f, 0}},
-                            {"LeftUpperArm", "Chest", {-0.2f, 0.2f, 0}},
-                            {"LeftLowerArm", "LeftUpperArm", {0, -0.3f, 0}},
-                            {"LeftHand", "LeftLowerArm", {0, -0.3f, 0}},
-                            {"RightUpperArm", "Chest", {0.2f, 0.2f, 0}},
-                            {"RightLowerArm", "RightUpperArm", {0, -0.3f, 0}},
-                            {"RightHand", "RightLowerArm", {0, -0.3f, 0}},
-                            {"LeftUpperLeg", "Hips", {-0.1f, -0.05f, 0}},
-                            {"LeftLowerLeg", "LeftUpperLeg", {0, -0.45f, 0}},
-                            {"LeftFoot", "LeftLowerLeg", {0, -0.45f, 0}},
-                            {"RightUpperLeg", "Hips", {0.1f, -0.05f, 0}},
-                            {"RightLowerLeg", "RightUpperLeg", {0, -0.45f, 0}},
-                            {"RightFoot", "RightLowerLeg", {0, -0.45f, 0}}};
+constexpr RigBone Rig[] = {{"Hips", nullptr, {0, 0.95f, 0}},
+                           {"Spine", "Hips", {0, 0.15f, 0}},
+                           {"Chest", "Spine", {0, 0.2f, 0}},
+                           {"Neck", "Chest", {0, 0.25f, 0}},
+                           {"Head", "Neck", {0, 0.1f, 0}},
+                           {"LeftUpperArm", "Chest", {-0.2f, 0.2f, 0}},
+                           {"LeftLowerArm", "LeftUpperArm", {0, -0.3f, 0}},
+                           {"LeftHand", "LeftLowerArm", {0, -0.3f, 0}},
+                           {"RightUpperArm", "Chest", {0.2f, 0.2f, 0}},
+                           {"RightLowerArm", "RightUpperArm", {0, -0.3f, 0}},
+                           {"RightHand", "RightLowerArm", {0, -0.3f, 0}},
+                           {"LeftUpperLeg", "Hips", {-0.1f, -0.05f, 0}},
+                           {"LeftLowerLeg", "LeftUpperLeg", {0, -0.45f, 0}},
+                           {"LeftFoot", "LeftLowerLeg", {0, -0.45f, 0}},
+                           {"RightUpperLeg", "Hips", {0.1f, -0.05f, 0}},
+                           {"RightLowerLeg", "RightUpperLeg", {0, -0.45f, 0}},
+                           {"RightFoot", "RightLowerLeg", {0, -0.45f, 0}}};
 constexpr int RigBones = sizeof(Rig) / sizeof(Rig[0]);
 
 // A clip moving the first `bones` bones of the rig with five keys each, every bone
@@ -138,7 +138,7 @@ struct Horde {
             enemy->GetTransform()->SetPosition({r * std::cos(a), 0, r * std::sin(a)});
             SceneObject* model = SceneObject::Create("Model", enemy->GetTransform());
             std::vector<Transform*> bones;
-            for (const BoneSpec& b : Rig) {
+            for (const RigBone& b : Rig) {
                 Transform* parent = model->GetTransform();
                 for (int j = 0; j < static_cast<int>(bones.size()); ++j) {
                     if (b.parent != nullptr && std::string(Rig[j].name) == b.parent) {
