@@ -1,0 +1,179 @@
+#include "platform/animation/AnimationSystem.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace Platform {
+
+AnimationSystem& AnimationSystem::Get() {
+    SceneHost& host = SceneHost::Get();
+    if (_instance != nullptr && _instance->_host == &host) {
+        return *_instance;
+    }
+    if (_instance != nullptr) {
+        _instance->_host = nullptr; // bound to a host that no longer runs
+        delete _instance;
+    }
+    _instance = new AnimationSystem(&host);
+    return *_instance;
+}
+
+AnimationSystem* AnimationSystem::Existing() {
+    SceneHost* host = SceneHost::Current();
+    return (_instance != nullptr && host != nullptr && _instance->_host == host) ? _instance : nullptr;
+}
+
+AnimationSystem::AnimationSystem(SceneHost* host) : _host(host) {
+    _hookId = host->AddPhaseHook(FramePhase::Animation,
+                                 [this] { Tick(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    host->OnShutdown.Subscribe([host] {
+        AnimationSystem* s = AnimationSystem::_instance;
+        if (s != nullptr && s->_host == host) {
+            delete s;
+        }
+    });
+}
+
+AnimationSystem::~AnimationSystem() {
+    if (_host != nullptr && SceneHost::Current() == _host) {
+        _host->RemovePhaseHook(_hookId);
+    }
+    for (Animator* a : _animators) {
+        if (a != nullptr) {
+            a->_systemIndex = static_cast<size_t>(-1);
+        }
+    }
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+}
+
+void AnimationSystem::SetFarRate(const FarRate& rate) {
+    _rate = rate;
+    _rate.interval = std::clamp(rate.interval, 1, MaxFarInterval);
+    _rate.hiddenInterval = std::clamp(rate.hiddenInterval, 1, MaxFarInterval);
+}
+
+void AnimationSystem::Add(Animator* animator) {
+    if (animator->_systemIndex != static_cast<size_t>(-1)) {
+        return;
+    }
+    animator->_systemIndex = _animators.size();
+    animator->_rateSlot = _nextRateSlot++;
+    _animators.push_back(animator);
+}
+
+void AnimationSystem::Remove(Animator* animator) {
+    size_t i = animator->_systemIndex;
+    if (i == static_cast<size_t>(-1) || i >= _animators.size() || _animators[i] != animator) {
+        return;
+    }
+    if (_ticking) {
+        _animators[i] = nullptr; // the tick's loop still walks this list
+        _holes = true;
+    } else {
+        _animators[i] = _animators.back();
+        _animators[i]->_systemIndex = i;
+        _animators.pop_back();
+    }
+    animator->_systemIndex = static_cast<size_t>(-1);
+}
+
+void AnimationSystem::Compact() {
+    size_t kept = 0;
+    for (Animator* a : _animators) {
+        if (a != nullptr) {
+            a->_systemIndex = kept;
+            _animators[kept++] = a;
+        }
+    }
+    _animators.resize(kept);
+    _holes = false;
+}
+
+size_t AnimationSystem::ActiveCount() const {
+    return static_cast<size_t>(
+        std::count_if(_animators.begin(), _animators.end(), [](Animator* a) { return a; }));
+}
+
+int AnimationSystem::IntervalOf(int band) const {
+    return band == HiddenBand ? _rate.hiddenInterval : (band == FarBand ? _rate.interval : 1);
+}
+
+bool AnimationSystem::TurnOf(const Animator& animator, int band) const {
+    int interval = IntervalOf(band);
+    return interval <= 1 || (_frame + animator._rateSlot / TurnBlock) % static_cast<unsigned>(interval) == 0;
+}
+
+bool AnimationSystem::ShouldSample(Animator& animator) {
+    bool cull = animator.CullOffscreen() && _visible;
+    if (!_focus) {
+        animator._band = NearBand;
+        return !cull || _visible(animator.GetTransform()->Position(), VisibilityRadius);
+    }
+    // A far animator looks where it stands only on its turn: in between it writes nothing,
+    // so it need not know, and the horde's transforms stay out of the cache.
+    if (!TurnOf(animator, animator._band)) {
+        return false;
+    }
+    glm::vec3 at = animator.GetTransform()->Position();
+    glm::vec3 d = at - *_focus;
+    float squared = glm::dot(d, d);
+    animator._band = squared > _rate.hiddenDistance * _rate.hiddenDistance
+                         ? HiddenBand
+                         : (squared > _rate.distance * _rate.distance ? FarBand : NearBand);
+    // One that moved out to a slower band waits for its turn there; the turns of a
+    // slower band are also turns of the faster ones, so one moving in goes on at once.
+    if (!TurnOf(animator, animator._band)) {
+        return false;
+    }
+    return !cull || _visible(at, VisibilityRadius);
+}
+
+void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
+    _ticking = true;
+    _bonesWritten = 0;
+    _posing.clear();
+    // First every state machine (cheap, and what raises the clip events), then the poses
+    // of those due one, so the bones of the next few can be fetched while one is written.
+    size_t count = _animators.size(); // animators enabled during the tick start next frame
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = _animators[i];
+        if (a == nullptr) {
+            continue;
+        }
+        float dt = a->UnscaledTime() ? unscaledDeltaTime : deltaTime;
+        bool pose = false;
+        SceneHost::Guard("Animator", a, [&] { pose = a->Advance(dt) && ShouldSample(*a); });
+        if (pose) {
+            _posing.push_back(i);
+        }
+    }
+    for (size_t k = 0; k < _posing.size(); ++k) {
+        if (k + PrefetchAhead < _posing.size()) {
+            if (Animator* ahead = _animators[_posing[k + PrefetchAhead]]) {
+                ahead->_pose.Prefetch();
+                __builtin_prefetch(ahead->GetSceneObject());
+            }
+        }
+        Animator* a = _animators[_posing[k]];
+        if (a == nullptr) {
+            continue; // disabled or destroyed by a clip event meanwhile
+        }
+        SceneHost::Guard("Animator", a, [&] { a->WritePose(); });
+        _bonesWritten += a->BonesWritten();
+    }
+    _ticking = false;
+    ++_frame;
+    if (_holes) {
+        Compact();
+    }
+}
+
+} // namespace Platform

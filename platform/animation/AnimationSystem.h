@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <vector>
+
+namespace Platform {
+
+class Animator;
+class SceneHost;
+
+// Runs the enabled animators of the current scene host in the frame's animation phase.
+// It is made on first use for the host and goes away with it.
+//
+// Cost rules for a horde (the same bands as the navigation crowd's, so an enemy that
+// moves at a lower rate is also posed at it):
+// - An animator further than `distance` from the focus (the point the player looks at,
+//   set by the game) writes its pose only every `interval`-th frame, and one beyond
+//   `hiddenDistance`, out of the player's sight, every `hiddenInterval`-th; the far ones
+//   take turns in blocks of animators made one after another, so every frame costs
+//   about the same. Its state machine and events still
+//   run every frame.
+// - An animator marked cullOffscreen that the visibility test says no camera sees does
+//   not write its pose at all until it is seen again; its time still runs.
+class AnimationSystem {
+public:
+    struct FarRate {
+        float distance = 16;
+        // A far pose is at most a fifteenth of a second old.
+        int interval = 4;
+        float hiddenDistance = 24;
+        int hiddenInterval = 8;
+    };
+    static constexpr int MaxFarInterval = 60;
+    // Radius around an animator's object that counts as the character for visibility.
+    static constexpr float VisibilityRadius = 2.5f;
+
+    // Whether a sphere (centre, radius) in the world is seen by any camera.
+    using VisibilityTest = std::function<bool(const glm::vec3& centre, float radius)>;
+
+    // The system of the running scene host, made when first asked for. Throws when no host runs.
+    static AnimationSystem& Get();
+    // The system of the running host, or null when none was made.
+    static AnimationSystem* Existing();
+
+    ~AnimationSystem();
+    AnimationSystem(const AnimationSystem&) = delete;
+    AnimationSystem& operator=(const AnimationSystem&) = delete;
+
+    void SetFocus(const glm::vec3& focus) { _focus = focus; }
+    void ClearFocus() { _focus.reset(); }
+    // Intervals are clamped to 1 (every frame) .. MaxFarInterval.
+    void SetFarRate(const FarRate& rate);
+    const FarRate& GetFarRate() const { return _rate; }
+    // Without a test every animator counts as seen.
+    void SetVisibilityTest(VisibilityTest test) { _visible = std::move(test); }
+
+    // The animation phase: every active animator, with the scaled or unscaled frame time.
+    void Tick(float deltaTime, float unscaledDeltaTime);
+
+    size_t ActiveCount() const;
+    // Bones written in the last tick, over all animators.
+    size_t BonesWritten() const { return _bonesWritten; }
+
+    void Add(Animator* animator);
+    void Remove(Animator* animator);
+
+private:
+    explicit AnimationSystem(SceneHost* host);
+    static constexpr int NearBand = 0;
+    static constexpr int FarBand = 1;
+    static constexpr int HiddenBand = 2;
+    int IntervalOf(int band) const;
+    bool TurnOf(const Animator& animator, int band) const;
+    bool ShouldSample(Animator& animator);
+    void Compact();
+
+    SceneHost* _host = nullptr;
+    int _hookId = 0;
+    // Poses fetched ahead of the one being written: enough to cover a memory round trip.
+    static constexpr size_t PrefetchAhead = 4;
+    // Animators made one after another take their turns together: their bones lie close
+    // in memory, so a frame's far poses are read in runs rather than scattered.
+    static constexpr unsigned TurnBlock = 64;
+
+    std::vector<Animator*> _animators; // null where removed during a tick
+    std::vector<size_t> _posing;       // this tick's animators due a pose
+    bool _ticking = false;
+    bool _holes = false;
+    unsigned _nextRateSlot = 0;
+    unsigned long _frame = 0;
+    size_t _bonesWritten = 0;
+    std::optional<glm::vec3> _focus;
+    FarRate _rate;
+    VisibilityTest _visible;
+
+    static inline AnimationSystem* _instance = nullptr;
+};
+
+} // namespace Platform

@@ -1,0 +1,118 @@
+#include "AnimationFixture.h"
+
+#include "platform/animation/AnimationSystem.h"
+
+using namespace Platform;
+using AnimationTest::AnimationFixture;
+
+namespace {
+
+class AnimationSystemTest : public ::testing::Test, public AnimationFixture {
+public:
+    AnimationSystemTest() {
+        PutClip("t/swing.clip.json", Swing("Swing", "LeftUpperLeg", 0, 90, 1.0f, true));
+        PutClip("t/fall.clip.json", Swing("Fall", "Hips", 0, 90, 0.5f, false));
+        set = ReadSet(R"({ "name": "S", "parameters": [ { "name": "Dead", "type": "bool" } ],
+            "states": [ { "name": "Swing", "clip": "t/swing.clip.json" }, { "name": "Fall", "clip": "t/fall.clip.json" } ],
+            "transitions": [ { "from": "Any", "to": "Fall", "conditions": [ { "parameter": "Dead", "op": "true" } ] } ] })");
+    }
+    Animator* At(glm::vec3 position, bool cullOffscreen = true) {
+        SceneObject* model = MakeRig();
+        model->GetTransform()->SetPosition(position);
+        Animator* a = AnimatorOn(model, set);
+        a->SetCullOffscreen(cullOffscreen);
+        return a;
+    }
+    static float Leg(const Animator& a) { return AngleX(*a.GetTransform()->Find("Hips/LeftUpperLeg")); }
+
+    std::shared_ptr<AnimationSet> set;
+};
+
+TEST_F(AnimationSystemTest, FarAnimatorsWriteTheirPoseInTurnsWhileTheirTimeRuns) {
+    AnimationSystem::Get().SetFocus({0, 0, 0});
+    AnimationSystem::Get().SetFarRate({30, 4, 150, 8});
+    Animator* near = At({5, 0, 0});
+    std::vector<Animator*> far{At({100, 0, 0}),  At({0, 0, 100}), At({-100, 0, 0}),
+                               At({0, 0, -100}), At({200, 0, 0}), At({0, 0, 200})};
+    Frames(1);
+    int nearWrites = 0;
+    std::vector<int> farWrites(far.size());
+    for (int frame = 0; frame < 8; ++frame) {
+        Frames(1);
+        nearWrites += near->BonesWritten() > 0;
+        for (size_t i = 0; i < far.size(); ++i) {
+            farWrites[i] += far[i]->BonesWritten() > 0;
+            EXPECT_FLOAT_EQ(far[i]->NormalizedTime(), near->NormalizedTime());
+        }
+    }
+    EXPECT_EQ(nearWrites, 8);
+    // In turns: of eight frames, two for each in the far band, one for each beyond the hidden distance.
+    EXPECT_EQ(farWrites, (std::vector<int>{2, 2, 2, 2, 1, 1}));
+    // Without a focus every animator writes every frame, each at the time it has reached.
+    AnimationSystem::Get().ClearFocus();
+    Frames(1);
+    for (Animator* a : far) {
+        EXPECT_NEAR(Leg(*a), Leg(*near), 1e-3f);
+    }
+}
+
+TEST_F(AnimationSystemTest, UnseenAnimatorsMarkedCullOffscreenSkipTheirPoseUntilSeen) {
+    bool seen = false;
+    AnimationSystem::Get().SetVisibilityTest(
+        [&](const glm::vec3& centre, float) { return seen || centre.x < 50; });
+    Animator* onScreen = At({0, 0, 0});
+    Animator* culled = At({100, 0, 0});
+    Animator* alwaysAnimated = At({100, 0, 0}, false);
+    Frames(10);
+    EXPECT_GT(onScreen->BonesWritten(), 0u);
+    EXPECT_EQ(culled->BonesWritten(), 0u);
+    EXPECT_FLOAT_EQ(Leg(*culled), 0);
+    EXPECT_NEAR(Leg(*alwaysAnimated), Leg(*onScreen), 1e-3f);
+    seen = true;
+    Frames(1);
+    EXPECT_NEAR(Leg(*culled), Leg(*onScreen), 1e-3f);
+}
+
+TEST_F(AnimationSystemTest, APoseHeldAtTheEndOfAOnceOnlyClipIsWrittenOnce) {
+    Animator* a = At({0, 0, 0});
+    a->SetBool("Dead", true);
+    Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Fall");
+    int writes = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        writes += a->BonesWritten() > 0;
+    }
+    // 30 frames to play the half second, and the one that reaches the end.
+    EXPECT_LE(writes, 31);
+    EXPECT_GE(writes, 29);
+    Frames(1);
+    EXPECT_EQ(a->BonesWritten(), 0u);
+    EXPECT_NEAR(AngleX(*a->GetTransform()->Find("Hips")), 90, 1e-3f);
+}
+
+TEST_F(AnimationSystemTest, AnimatorsEnabledOrDestroyedDuringThePhaseAreSafe) {
+    Animator* first = At({0, 0, 0});
+    Animator* second = At({0, 0, 0});
+    SceneObject* spare = MakeRig("Spare");
+    Animator* late = nullptr;
+    int events = 0;
+    PutClip("t/tick.clip.json", Hold("Tick", "Hips", 0, 0.1f, true, {{0.05f, "Tick"}}));
+    auto ticking =
+        ReadSet(R"({ "name": "T", "states": [ { "name": "Tick", "clip": "t/tick.clip.json" } ] })");
+    first->SetAnimationSet(ticking, 0);
+    first->OnClipEvent.Subscribe([&](const std::string&) {
+        if (++events == 1) {
+            SceneObject::Destroy(second->GetSceneObject());
+            second->SetEnabled(false);
+            late = AnimatorOn(spare, set);
+        }
+    });
+    Frames(10);
+    EXPECT_GE(events, 1);
+    ASSERT_NE(late, nullptr);
+    EXPECT_GT(Leg(*late), 0);
+    EXPECT_EQ(AnimationSystem::Get().ActiveCount(), 2u);
+}
+
+} // namespace
