@@ -91,7 +91,7 @@ Node HeroParts::Torso() const {
     const float cy = t[1] / 2 - ChestDrop;
     const float front = t[2] / 2;
     Node torso("Torso_" + _look.name);
-    torso.Child(Node::Piece("Chest", "cube", _primary, {0, cy, 0}, t));
+    torso.Child(Node::Piece("ChestPlate", "cube", _primary, {0, cy, 0}, t));
     switch (_look.torso) {
     case TorsoProp::Cape:
         // Hangs from the shoulders and flares back, the part the camera behind sees most.
@@ -144,7 +144,7 @@ Node HeroParts::Hand(int side) const {
         break;
     case HandProp::Hammer:
         hand.Child(Node::Piece("Handle", "cube", _accent, {0, -s / 2, palm + 0.12f}, {0.05f, 0.05f, 0.26f}));
-        hand.Child(Node::Piece("Head", "cube", _primary, {0, -s / 2, palm + 0.3f}, {0.24f, 0.18f, 0.14f}));
+        hand.Child(Node::Piece("HammerHead", "cube", _primary, {0, -s / 2, palm + 0.3f}, {0.24f, 0.18f, 0.14f}));
         break;
     case HandProp::Claws:
         for (int i = -1; i <= 1; ++i) {
