@@ -94,15 +94,9 @@ protected:
 
 TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported) {
     std::vector<std::string> errors = _log.Messages(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 3u) << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
-    for (const char* part : {"UI", "CameraController", "EnemiesController"}) {
-        bool named = false;
-        for (const std::string& e : errors) {
-            named = named || e.find(std::string(": ") + part + " is not set") != std::string::npos;
-        }
-        EXPECT_TRUE(named) << part;
-    }
+    EXPECT_NE(errors[0].find(": EnemiesController is not set"), std::string::npos) << errors[0];
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Start);
@@ -230,5 +224,5 @@ TEST_F(OutcomeCuesTest, StartIsReportedOnceAfterTheLevelStartedAndALossSoundsBuz
     EXPECT_EQ(_journal, (std::vector<std::string>{"level started", "analytics Start", "haptic Warning",
                                                   "analytics Fail"}));
     EXPECT_TRUE(loseSoundBeforeFail);
-    EXPECT_EQ(_log.Count(LogLevel::Error), 3) << "only the absent parts' configuration errors";
+    EXPECT_EQ(_log.Count(LogLevel::Error), 1) << "only the absent part's configuration error";
 }
