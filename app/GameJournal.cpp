@@ -44,8 +44,11 @@ void GameJournal::FollowLevel() {
         level);
     EventJournal::Write("levelState", {{"state", Game::LevelStateName(level->CurrentLevelState())}});
     if (Game::CameraController* camera = level->CameraController()) {
-        camera->OnShakePlayed.Subscribe([](const char* shake) { EventJournal::Write("cameraShake", {{"shake", shake}}); },
-                                        camera);
+        camera->OnShakePlayed.Subscribe(
+            [](const char* shake) {
+                EventJournal::Write("cameraShake", {{"shake", shake}});
+            },
+            camera);
     }
     Game::Player* player = level->Player();
     if (player == nullptr) {

@@ -23,7 +23,8 @@ void LevelControls::Update() {
     }
     ELevelState state = level->CurrentLevelState();
     bool tapped = Tapped(state);
-    if (state == ELevelState::SelectionUpgrades && (level->UI() == nullptr || !level->UI()->HasUpgradePanel())) {
+    if (state == ELevelState::SelectionUpgrades &&
+        (level->UI() == nullptr || !level->UI()->HasUpgradePanel())) {
         // Without an upgrade panel there is nothing to choose from, so the choice
         // closes at once, as it does when no upgrade is left to offer.
         level->ResumeGameplay();

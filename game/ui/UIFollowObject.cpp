@@ -82,7 +82,8 @@ void UIFollowObject::Show() {
     KillScaleTween();
     Platform::Transform* transform = GetTransform();
     transform->SetLocalScale(glm::vec3(0));
-    _scaleTween = Platform::Tweens::Scale(transform, glm::vec3(1), PopDuration).SetEase(Platform::Ease::OutBack);
+    _scaleTween =
+        Platform::Tweens::Scale(transform, glm::vec3(1), PopDuration).SetEase(Platform::Ease::OutBack);
     UpdatePosition();
 }
 

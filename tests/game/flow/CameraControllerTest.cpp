@@ -35,11 +35,10 @@ protected:
         rig->Release();
         _rig->OnShakePlayed.Subscribe([this](const char* shake) { shakes.push_back(shake); });
 
-        _level = GameTest::MakeLevel(GameTest::MakeHeroTemplate(), {GameTest::MakePoint("Spawn", {4, 0, 2})},
-                                     [this](LevelManager& l) {
-                                         GameTest::Field<Platform::Ref<CameraController>>(l, "CameraController") =
-                                             _rig;
-                                     });
+        _level = GameTest::MakeLevel(
+            GameTest::MakeHeroTemplate(), {GameTest::MakePoint("Spawn", {4, 0, 2})}, [this](LevelManager& l) {
+                GameTest::Field<Platform::Ref<CameraController>>(l, "CameraController") = _rig;
+            });
         _hero = _level->Player()->GetTransform();
     }
     glm::vec3 Rig() const { return _rig->GetTransform()->Position(); }
@@ -93,15 +92,14 @@ TEST_P(Follow, ClosesItsShareOfTheGapEachFrameWithoutTurning) {
     Platform::Time::SetTimeScale(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Follow,
-    ::testing::Values(FollowCase{"AFrameAtSixty", 4, 1.0 / 60, 1, 4.0f / 60},
-                      FollowCase{"ASlowFrame", 4, 0.2, 1, 0.8f},
-                      FollowCase{"AFrameLongEnoughToArrive", 4, 0.3, 1, 1},
-                      FollowCase{"SlowMotion", 4, 0.1, 0.5f, 0.2f},
-                      FollowCase{"PausedStandsStill", 4, 1.0 / 60, 0, 0},
-                      FollowCase{"NoSmoothingNeverMoves", 0, 1.0 / 60, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Follow,
+                         ::testing::Values(FollowCase{"AFrameAtSixty", 4, 1.0 / 60, 1, 4.0f / 60},
+                                           FollowCase{"ASlowFrame", 4, 0.2, 1, 0.8f},
+                                           FollowCase{"AFrameLongEnoughToArrive", 4, 0.3, 1, 1},
+                                           FollowCase{"SlowMotion", 4, 0.1, 0.5f, 0.2f},
+                                           FollowCase{"PausedStandsStill", 4, 1.0 / 60, 0, 0},
+                                           FollowCase{"NoSmoothingNeverMoves", 0, 1.0 / 60, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraControllerTest, TrailsARunningHeroAndCatchesUpWhenItStops) {
     for (int i = 0; i < 30; ++i) {
@@ -140,10 +138,10 @@ TEST_P(Shakes, EachMovesTheCameraWithinItsStrengthAndEndsAtRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shakes,
-    ::testing::Values(ShakeCase{"EnemyTakeDamage", &CameraController::EnemyTakeDamageShake, "EnemyTakeDamage", 0.1f},
-                      ShakeCase{"Attack", &CameraController::AttackShake, "Attack", 0.2f},
-                      ShakeCase{"PlayerTakeDamage", &CameraController::PlayerTakeDamageShake, "PlayerTakeDamage",
-                                0.3f}),
+    ::testing::Values(
+        ShakeCase{"EnemyTakeDamage", &CameraController::EnemyTakeDamageShake, "EnemyTakeDamage", 0.1f},
+        ShakeCase{"Attack", &CameraController::AttackShake, "Attack", 0.2f},
+        ShakeCase{"PlayerTakeDamage", &CameraController::PlayerTakeDamageShake, "PlayerTakeDamage", 0.3f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraControllerTest, AShakeOverARunningOneStartsFromRestSoTheCameraNeverDrifts) {
@@ -184,9 +182,10 @@ TEST_F(CameraControllerTest, TheHeroShakesTheCameraOnEveryHitThatLands) {
 TEST_F(CameraControllerTest, ARigWithoutItsCameraFollowsAndSaysItCannotShake) {
     Platform::SceneObject* bare = Platform::SceneObject::Create("Bare");
     auto* rig = bare->AddComponent<CameraController>();
-    EXPECT_TRUE(_log.Contains(Platform::LogLevel::Error,
-                              "CameraController on 'Bare': _camera is not set; the camera rig follows the hero "
-                              "but cannot shake."));
+    EXPECT_TRUE(
+        _log.Contains(Platform::LogLevel::Error,
+                      "CameraController on 'Bare': _camera is not set; the camera rig follows the hero "
+                      "but cannot shake."));
     rig->Initialize();
     EXPECT_EQ(rig->GetTransform()->Position(), _hero->Position());
     int played = 0;

@@ -2,12 +2,14 @@
 #include "appcore/SceneManager.h"
 #include "appcore/audio/AudioGroupManager.h"
 #include "game/audio/SFXManager.h"
+#include "game/flow/CameraController.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/GamePlayerTypes.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/TopDownMovement.h"
+#include "game/ui/HealthBarView.h"
 #include "platform/app/Program.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/AssetLibrary.h"
@@ -116,6 +118,13 @@ TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported
     }
     EXPECT_TRUE(onAPoint);
     EXPECT_NE(Platform::Camera::Main(), nullptr);
+
+    ASSERT_NE(level->CameraController(), nullptr);
+    EXPECT_EQ(level->CameraController()->GetTransform()->Position(), hero->GetTransform()->Position());
+    EXPECT_EQ(level->CameraController()->Camera(), Platform::Camera::Main());
+    Platform::Transform* views = Platform::SceneObject::Find("Views")->GetTransform();
+    ASSERT_EQ(views->ChildCount(), 1) << "the hero's health bar";
+    EXPECT_NE(views->GetChild(0)->GetSceneObject()->GetComponent<HealthBarView>(), nullptr);
 }
 
 TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {

@@ -106,8 +106,9 @@ TEST_F(MenuTest, TheStartControlLoadsTheGameAndASecondPressDuringTheLoadIsTurned
     ASSERT_NE(start, nullptr);
     start->Click();
     start->Click();
-    EXPECT_EQ(_log.Messages(LogLevel::Error),
-              std::vector<std::string>{"Failed to start scene transition. Another transition is in progress."});
+    EXPECT_EQ(
+        _log.Messages(LogLevel::Error),
+        std::vector<std::string>{"Failed to start scene transition. Another transition is in progress."});
     for (int i = 0; i < 60 && _host.ActiveSceneName() != "Game"; ++i) {
         Frames(1);
     }
@@ -119,9 +120,10 @@ TEST_F(MenuTest, TheStartControlLoadsTheGameAndASecondPressDuringTheLoadIsTurned
 TEST_F(MenuTest, AnInterfaceWithoutItsStartControlSaysSo) {
     Platform::SceneObject* object = Platform::SceneObject::Create("Broken Interface");
     object->AddComponent<MenuInterface>();
-    EXPECT_TRUE(_log.Contains(LogLevel::Error,
-                              "MenuInterface on 'Broken Interface': _startButton is not set; the menu cannot start "
-                              "the game."));
+    EXPECT_TRUE(
+        _log.Contains(LogLevel::Error,
+                      "MenuInterface on 'Broken Interface': _startButton is not set; the menu cannot start "
+                      "the game."));
 }
 
 } // namespace
