@@ -26,8 +26,10 @@ using Platform::RectTransform;
 
 namespace {
 
-Platform::SceneObject* MakeRect(const std::string& name, Platform::Transform* parent, Platform::Scene* scene = nullptr) {
-    return Platform::SceneObject::CreateWithTransform(name, parent, std::make_unique<RectTransform>(), scene, true);
+Platform::SceneObject* MakeRect(const std::string& name, Platform::Transform* parent,
+                                Platform::Scene* scene = nullptr) {
+    return Platform::SceneObject::CreateWithTransform(name, parent, std::make_unique<RectTransform>(), scene,
+                                                      true);
 }
 
 // A camera at the origin looking along +z with a square view, an interface over the
@@ -79,7 +81,9 @@ protected:
         bar->Init(_anchor, _health);
         return bar;
     }
-    static RectTransform* Rect(HealthBarView* bar) { return static_cast<RectTransform*>(bar->GetTransform()); }
+    static RectTransform* Rect(HealthBarView* bar) {
+        return static_cast<RectTransform*>(bar->GetTransform());
+    }
     static float Scale(HealthBarView* bar) { return bar->GetTransform()->LocalScale().x; }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -130,11 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"OffToTheRightOutsideTheParent", {2 * Edge, 0, 10}, false, {0, 0}, {1.5f, 0.5f}, true},
         PlaceCase{"OffToTheRightKeptInside", {2 * Edge, 0, 10}, true, {0, 0}, {0.9f, 0.5f}, true},
         PlaceCase{"BelowKeptInside", {0, -2 * Edge, 10}, true, {0, 0}, {0.5f, 0.08f}, true},
-        PlaceCase{"OnScreenUntouchedByTheClamp", {Edge / 2, Edge / 2, 10}, true, {0, 0}, {0.75f, 0.75f}, false},
+        PlaceCase{
+            "OnScreenUntouchedByTheClamp", {Edge / 2, Edge / 2, 10}, true, {0, 0}, {0.75f, 0.75f}, false},
         // Behind the camera, to the left and above: drawn on the left and high, not in
         // the bottom-left corner; the unmirrored point lies on screen.
-        PlaceCase{"BehindLeftAndAboveMirrored", {-Edge / 2, Edge / 4, -10}, true, {0, 0}, {0.25f, 0.625f}, false},
-        PlaceCase{"BehindFarRightMirroredThenKeptInside", {2 * Edge, 0, -10}, true, {0, 0}, {0.9f, 0.5f}, true},
+        PlaceCase{
+            "BehindLeftAndAboveMirrored", {-Edge / 2, Edge / 4, -10}, true, {0, 0}, {0.25f, 0.625f}, false},
+        PlaceCase{
+            "BehindFarRightMirroredThenKeptInside", {2 * Edge, 0, -10}, true, {0, 0}, {0.9f, 0.5f}, true},
         PlaceCase{"StraightBehind", {0, 0, -10}, true, {0, 0}, {0.5f, 0.5f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -251,10 +258,9 @@ TEST_F(HealthBarTest, TheHeroAsksForItsBarWhileItIsCloned) {
     pointer->GetTransform()->SetLocalPosition({0, 2, 0});
     GameTest::Field<Platform::Ref<Platform::Transform>>(*hero, "HealthPointer") = pointer->GetTransform();
     int before = _ui->ViewsContainer()->ChildCount();
-    LevelManager* level = GameTest::MakeLevel(hero, {GameTest::MakePoint("Spawn", {Edge / 2, -2, 10})},
-                                              [this](LevelManager& l) {
-                                                  GameTest::Field<Platform::Ref<UIManager>>(l, "UI") = _ui;
-                                              });
+    LevelManager* level = GameTest::MakeLevel(
+        hero, {GameTest::MakePoint("Spawn", {Edge / 2, -2, 10})},
+        [this](LevelManager& l) { GameTest::Field<Platform::Ref<UIManager>>(l, "UI") = _ui; });
     ASSERT_EQ(_ui->ViewsContainer()->ChildCount(), before + 1);
     auto* bar = _ui->ViewsContainer()->GetChild(before)->GetSceneObject()->GetComponent<HealthBarView>();
     ASSERT_NE(bar, nullptr);
