@@ -1,5 +1,6 @@
 #include "GameJournal.h"
 
+#include "game/flow/CameraController.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
@@ -42,6 +43,13 @@ void GameJournal::FollowLevel() {
         },
         level);
     EventJournal::Write("levelState", {{"state", Game::LevelStateName(level->CurrentLevelState())}});
+    if (Game::CameraController* camera = level->CameraController()) {
+        camera->OnShakePlayed.Subscribe(
+            [](const char* shake) {
+                EventJournal::Write("cameraShake", {{"shake", shake}});
+            },
+            camera);
+    }
     Game::Player* player = level->Player();
     if (player == nullptr) {
         return;

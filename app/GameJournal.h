@@ -8,7 +8,7 @@ class Scene;
 } // namespace Platform
 
 // Writes what happens in a run to the event file: scene loads, every level state
-// change, analytics events, and the hero's hits, level-ups and death, each with
+// change, analytics events, camera shakes, and the hero's hits, level-ups and death, each with
 // its frame and game time, so a headless run can be checked from outside.
 class GameJournal {
 public:

@@ -1,6 +1,7 @@
 #include "game/flow/LevelControls.h"
 
 #include "game/flow/LevelManager.h"
+#include "game/ui/UIManager.h"
 #include "platform/input/Input.h"
 
 #include <glm/geometric.hpp>
@@ -22,9 +23,10 @@ void LevelControls::Update() {
     }
     ELevelState state = level->CurrentLevelState();
     bool tapped = Tapped(state);
-    if (state == ELevelState::SelectionUpgrades && level->UI() == nullptr) {
-        // Without an interface there is nothing to choose from, so the choice closes
-        // at once, as it does when no upgrade is left to offer.
+    if (state == ELevelState::SelectionUpgrades &&
+        (level->UI() == nullptr || !level->UI()->HasUpgradePanel())) {
+        // Without an upgrade panel there is nothing to choose from, so the choice
+        // closes at once, as it does when no upgrade is left to offer.
         level->ResumeGameplay();
         return;
     }

@@ -36,6 +36,14 @@ void LevelManager::Reflect(Platform::Fields& f) {
     f("_playerSpawnPoints", _playerSpawnPoints);
 }
 
+IHealthBarFactory* LevelManager::HealthBars() const {
+    return _ui.Get();
+}
+
+ICameraShakes* LevelManager::CameraShakes() const {
+    return _cameraController.Get();
+}
+
 void LevelManager::Awake() {
     // Registered before anything else: the hero looks the level up while it is cloned.
     if (_instance.Claim(this)) {

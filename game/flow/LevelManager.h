@@ -55,6 +55,8 @@ public:
     Game::EnemiesController* EnemiesController() const { return _enemiesController.Get(); }
     Game::CameraController* CameraController() const { return _cameraController.Get(); }
     Game::EnemyData* EnemyData() const { return _enemyData.get(); }
+    IHealthBarFactory* HealthBars() const override;
+    ICameraShakes* CameraShakes() const override;
 
     void StartLevel();
     void ResumeGameplay();

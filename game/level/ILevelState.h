@@ -10,10 +10,18 @@ namespace Game {
 
 // Where the running level stands, for the parts of it that sit below the level manager
 // and must not depend on it. The manager registers itself as it claims the level.
+class ICameraShakes;
+class IHealthBarFactory;
+
 class ILevelState {
 public:
     virtual ~ILevelState() = default;
     virtual ELevelState CurrentLevelState() const = 0;
+
+    // The level's interface and camera as the hero and the enemies use them; null while
+    // the scene does not carry them.
+    virtual IHealthBarFactory* HealthBars() const { return nullptr; }
+    virtual ICameraShakes* CameraShakes() const { return nullptr; }
 
     // The registered level, or null; one whose object was destroyed counts as absent.
     static const ILevelState* Current();

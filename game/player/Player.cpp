@@ -1,5 +1,9 @@
 #include "game/player/Player.h"
 
+#include "game/level/ICameraShakes.h"
+#include "game/level/IHealthBarFactory.h"
+#include "game/level/IHealthBarView.h"
+#include "game/level/ILevelState.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerStats.h"
@@ -37,7 +41,28 @@ void Player::Awake() {
         LogError("its object has no TopDownMovement; the hero cannot move.");
     }
 
+    if (PlayerHealth* health = _health.Get()) {
+        health->OnTakeDamage.Subscribe(this, &Player::OnTakeDamage);
+    }
     _stats->OnMoveSpeedCountChanged.Subscribe(this, &Player::OnMoveSpeedChanged);
+    SpawnHealthBar();
+}
+
+void Player::SpawnHealthBar() {
+    const ILevelState* level = ILevelState::Current();
+    IHealthBarFactory* bars = level != nullptr ? level->HealthBars() : nullptr;
+    IHealthBarView* bar = bars != nullptr ? bars->SpawnHealthBar() : nullptr;
+    // The bar stays as its template was authored: the hero never shows or hides it.
+    if (bar != nullptr) {
+        bar->Init(_healthPointer.Get(), _health.Get());
+    }
+}
+
+void Player::OnTakeDamage() {
+    const ILevelState* level = ILevelState::Current();
+    if (ICameraShakes* camera = level != nullptr ? level->CameraShakes() : nullptr) {
+        camera->PlayerTakeDamageShake();
+    }
 }
 
 void Player::OnMoveSpeedChanged() {

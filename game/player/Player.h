@@ -53,6 +53,8 @@ protected:
     void Awake() override;
 
 private:
+    void SpawnHealthBar();
+    void OnTakeDamage();
     void OnMoveSpeedChanged();
 
     Platform::Ref<PlayerHealth> _health;

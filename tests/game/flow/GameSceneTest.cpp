@@ -2,12 +2,14 @@
 #include "appcore/SceneManager.h"
 #include "appcore/audio/AudioGroupManager.h"
 #include "game/audio/SFXManager.h"
+#include "game/flow/CameraController.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/GamePlayerTypes.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/TopDownMovement.h"
+#include "game/ui/HealthBarView.h"
 #include "platform/app/Program.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/AssetLibrary.h"
@@ -94,15 +96,9 @@ protected:
 
 TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported) {
     std::vector<std::string> errors = _log.Messages(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 3u) << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
-    for (const char* part : {"UI", "CameraController", "EnemiesController"}) {
-        bool named = false;
-        for (const std::string& e : errors) {
-            named = named || e.find(std::string(": ") + part + " is not set") != std::string::npos;
-        }
-        EXPECT_TRUE(named) << part;
-    }
+    EXPECT_NE(errors[0].find(": EnemiesController is not set"), std::string::npos) << errors[0];
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Start);
@@ -122,6 +118,13 @@ TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported
     }
     EXPECT_TRUE(onAPoint);
     EXPECT_NE(Platform::Camera::Main(), nullptr);
+
+    ASSERT_NE(level->CameraController(), nullptr);
+    EXPECT_EQ(level->CameraController()->GetTransform()->Position(), hero->GetTransform()->Position());
+    EXPECT_EQ(level->CameraController()->Camera(), Platform::Camera::Main());
+    Platform::Transform* views = Platform::SceneObject::Find("Views")->GetTransform();
+    ASSERT_EQ(views->ChildCount(), 1) << "the hero's health bar";
+    EXPECT_NE(views->GetChild(0)->GetSceneObject()->GetComponent<HealthBarView>(), nullptr);
 }
 
 TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
@@ -230,5 +233,5 @@ TEST_F(OutcomeCuesTest, StartIsReportedOnceAfterTheLevelStartedAndALossSoundsBuz
     EXPECT_EQ(_journal, (std::vector<std::string>{"level started", "analytics Start", "haptic Warning",
                                                   "analytics Fail"}));
     EXPECT_TRUE(loseSoundBeforeFail);
-    EXPECT_EQ(_log.Count(LogLevel::Error), 3) << "only the absent parts' configuration errors";
+    EXPECT_EQ(_log.Count(LogLevel::Error), 1) << "only the absent part's configuration error";
 }

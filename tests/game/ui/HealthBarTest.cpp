@@ -1,0 +1,274 @@
+#include "game/flow/LevelManager.h"
+#include "game/player/BaseHealth.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerHealth.h"
+#include "game/ui/GameUITypes.h"
+#include "game/ui/HealthBarView.h"
+#include "game/ui/UIManager.h"
+#include "platform/app/Program.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "tests/game/GameTestKit.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using Platform::LogLevel;
+using Platform::RectTransform;
+
+namespace {
+
+Platform::SceneObject* MakeRect(const std::string& name, Platform::Transform* parent,
+                                Platform::Scene* scene = nullptr) {
+    return Platform::SceneObject::CreateWithTransform(name, parent, std::make_unique<RectTransform>(), scene,
+                                                      true);
+}
+
+// A camera at the origin looking along +z with a square view, an interface over the
+// whole screen with its views container, and a bar template with both sliders full.
+class HealthBarTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Platform::Program::RegisterEngineTypes();
+        GameUITypes::Register();
+    }
+    void SetUp() override {
+        Platform::SceneObject* eye = Platform::SceneObject::Create("Camera");
+        _camera = eye->AddComponent<Platform::Camera>();
+        _camera->SetAspect(1);
+        _camera->SetFieldOfView(60);
+
+        Platform::SceneObject* ui = MakeRect("Interface", nullptr);
+        ui->AddComponent<Platform::Canvas>();
+        Platform::SceneObject* views = MakeRect("Views", ui->GetTransform());
+        auto* rect = static_cast<RectTransform*>(views->GetTransform());
+        rect->SetRect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        _ui = ui->AddComponent<UIManager>();
+        GameTest::Field<Platform::Ref<Platform::Transform>>(*_ui, "_viewsContainer") = views->GetTransform();
+        GameTest::Field<Platform::Ref<HealthBarView>>(*_ui, "_healthBarViewTemplate") = MakeTemplate();
+        views->Release();
+        ui->Release();
+
+        _health = Platform::SceneObject::Create("Enemy")->AddComponent<BaseHealth>();
+        _anchor = GameTest::MakePoint("Anchor", {0, 0, 10});
+    }
+    HealthBarView* MakeTemplate() {
+        Platform::Scene* templates = &Platform::SceneHost::Get().TemplateScene();
+        Platform::SceneObject* bar = MakeRect("Bar", nullptr, templates);
+        auto* view = bar->AddComponent<HealthBarView>();
+        for (const char* name : {"_slider", "_whiteSlider"}) {
+            Platform::SceneObject* track = MakeRect(name, bar->GetTransform(), templates);
+            auto* slider = track->AddComponent<Platform::Slider>();
+            slider->SetValue(1);
+            GameTest::Field<Platform::Ref<Platform::Slider>>(*view, name) = slider;
+            track->Release();
+        }
+        bar->Release();
+        return view;
+    }
+    HealthBarView* Bar(bool clamp = false, glm::vec2 offset = {0, 0}) {
+        HealthBarView* bar = _ui->SpawnHealthBar();
+        GameTest::Field<bool>(*bar, "_clampToTheCanvasBoundaries") = clamp;
+        GameTest::Field<glm::vec2>(*bar, "_offset") = offset;
+        bar->Init(_anchor, _health);
+        return bar;
+    }
+    static RectTransform* Rect(HealthBarView* bar) {
+        return static_cast<RectTransform*>(bar->GetTransform());
+    }
+    static float Scale(HealthBarView* bar) { return bar->GetTransform()->LocalScale().x; }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            _host.Frame(1.0 / 60);
+        }
+    }
+
+    Platform::LogCapture _log;
+    Platform::SceneHost _host;
+    Platform::Camera* _camera = nullptr;
+    UIManager* _ui = nullptr;
+    BaseHealth* _health = nullptr;
+    Platform::Transform* _anchor = nullptr;
+};
+
+// Where a point 10 units away shows: tan(30°) of the distance reaches the screen's edge.
+constexpr float Edge = 5.7735f;
+
+struct PlaceCase {
+    const char* name;
+    glm::vec3 point;
+    bool clamp;
+    glm::vec2 offset;
+    glm::vec2 anchor;
+    bool offscreen;
+};
+
+class Place : public HealthBarTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(Place, TheBarSitsWhereTheCameraSeesItsPoint) {
+    const PlaceCase& c = GetParam();
+    _anchor->SetPosition(c.point);
+    HealthBarView* bar = Bar(c.clamp, c.offset);
+    Frames(1);
+    EXPECT_NEAR(Rect(bar)->AnchorMin().x, c.anchor.x, 1e-3f);
+    EXPECT_NEAR(Rect(bar)->AnchorMin().y, c.anchor.y, 1e-3f);
+    EXPECT_EQ(Rect(bar)->AnchorMax(), Rect(bar)->AnchorMin());
+    EXPECT_EQ(bar->Offscreen(), c.offscreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Place,
+    ::testing::Values(
+        PlaceCase{"InFront", {0, 0, 10}, false, {0, 0}, {0.5f, 0.5f}, false},
+        PlaceCase{"HalfwayToTheRightEdge", {Edge / 2, 0, 10}, false, {0, 0}, {0.75f, 0.5f}, false},
+        PlaceCase{"RaisedByTheOffset", {0, 0, 10}, false, {0.1f, 0.05f}, {0.6f, 0.55f}, false},
+        PlaceCase{"PushedOffByTheOffset", {Edge / 2, 0, 10}, false, {0.3f, 0}, {1.05f, 0.5f}, true},
+        PlaceCase{"OffToTheRightOutsideTheParent", {2 * Edge, 0, 10}, false, {0, 0}, {1.5f, 0.5f}, true},
+        PlaceCase{"OffToTheRightKeptInside", {2 * Edge, 0, 10}, true, {0, 0}, {0.9f, 0.5f}, true},
+        PlaceCase{"BelowKeptInside", {0, -2 * Edge, 10}, true, {0, 0}, {0.5f, 0.08f}, true},
+        PlaceCase{
+            "OnScreenUntouchedByTheClamp", {Edge / 2, Edge / 2, 10}, true, {0, 0}, {0.75f, 0.75f}, false},
+        // Behind the camera, to the left and above: drawn on the left and high, not in
+        // the bottom-left corner; the unmirrored point lies on screen.
+        PlaceCase{
+            "BehindLeftAndAboveMirrored", {-Edge / 2, Edge / 4, -10}, true, {0, 0}, {0.25f, 0.625f}, false},
+        PlaceCase{
+            "BehindFarRightMirroredThenKeptInside", {2 * Edge, 0, -10}, true, {0, 0}, {0.9f, 0.5f}, true},
+        PlaceCase{"StraightBehind", {0, 0, -10}, true, {0, 0}, {0.5f, 0.5f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HealthBarTest, TheBarFollowsItsPointFrameByFrame) {
+    HealthBarView* bar = Bar();
+    Frames(1);
+    _anchor->SetPosition({Edge / 2, 0, 10});
+    Frames(1);
+    EXPECT_NEAR(Rect(bar)->AnchorMin().x, 0.75f, 1e-3f);
+    EXPECT_TRUE(bar->GetTransform()->IsChildOf(*_ui->ViewsContainer()));
+}
+
+TEST_F(HealthBarTest, AHitDropsTheMainBarAtOnceAndTheWhiteBarSlidesAfter) {
+    HealthBarView* bar = Bar();
+    _health->TakeDamage(40);
+    EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), 0.6f);
+    EXPECT_FLOAT_EQ(bar->WhiteSlider()->Value(), 1);
+    Frames(6);
+    float sliding = bar->WhiteSlider()->Value();
+    EXPECT_LT(sliding, 1);
+    EXPECT_GT(sliding, 0.6f);
+    _health->TakeDamage(40);
+    EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), 0.2f);
+    EXPECT_FLOAT_EQ(bar->WhiteSlider()->Value(), sliding) << "the next slide starts where the last one stood";
+    Frames(16);
+    EXPECT_FLOAT_EQ(bar->WhiteSlider()->Value(), 0.2f);
+}
+
+TEST_F(HealthBarTest, AHealLiftsTheWhiteBarAtOnceAndTheMainBarGrowsIntoIt) {
+    HealthBarView* bar = Bar();
+    _health->TakeDamage(60);
+    Frames(20);
+    _health->AddHealth(30);
+    EXPECT_FLOAT_EQ(bar->WhiteSlider()->Value(), 0.7f);
+    EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), 0.4f);
+    Frames(16);
+    EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), 0.7f);
+}
+
+TEST_F(HealthBarTest, ABarKeepsItsValuesUntilTheHealthChangesAndShowsTheMinimumBelowZero) {
+    HealthBarView* bar = Bar();
+    bar->MainSlider()->SetValue(0.3f);
+    _health->SetHealth(100);
+    EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), 0.3f) << "a reset to full raises no hit or heal";
+    _health->TakeDamage(150);
+    EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), 0);
+    Frames(20);
+    EXPECT_FLOAT_EQ(bar->WhiteSlider()->Value(), 0);
+}
+
+TEST_F(HealthBarTest, HideShrinksTheBarAwayAndShowPopsItBackWhereItsPointIs) {
+    HealthBarView* bar = Bar();
+    bar->Show();
+    EXPECT_EQ(Scale(bar), 1) << "showing a visible bar does nothing";
+    bar->Hide();
+    Frames(8);
+    EXPECT_TRUE(bar->GetSceneObject()->ActiveSelf()) << "still shrinking";
+    Frames(8);
+    EXPECT_FALSE(bar->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Scale(bar), 0);
+    bar->Hide();
+    EXPECT_FALSE(bar->GetSceneObject()->ActiveSelf()) << "hiding a hidden bar does nothing";
+
+    _anchor->SetPosition({Edge / 2, 0, 10});
+    bar->Show();
+    EXPECT_TRUE(bar->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Scale(bar), 0);
+    EXPECT_NEAR(Rect(bar)->AnchorMin().x, 0.75f, 1e-3f) << "placed at once, not a frame late";
+    Frames(16);
+    EXPECT_FLOAT_EQ(Scale(bar), 1);
+}
+
+TEST_F(HealthBarTest, HideDuringThePopInShrinksFromWhereItIs) {
+    HealthBarView* bar = Bar();
+    bar->Hide();
+    Frames(16);
+    bar->Show();
+    Frames(5);
+    float grown = Scale(bar);
+    ASSERT_GT(grown, 0.1f);
+    bar->Hide();
+    EXPECT_FLOAT_EQ(Scale(bar), grown);
+    Frames(1);
+    EXPECT_GT(Scale(bar), 0.1f) << "no jump to nothing";
+    Frames(16);
+    EXPECT_FALSE(bar->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Scale(bar), 0) << "the killed pop-in did not finish over the pop-out";
+}
+
+TEST_F(HealthBarTest, APausedLevelHoldsAPoppingBar) {
+    HealthBarView* bar = Bar();
+    Platform::Time::SetTimeScale(0);
+    bar->Hide();
+    Frames(30);
+    EXPECT_TRUE(bar->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Scale(bar), 1);
+    Platform::Time::SetTimeScale(1);
+    Frames(16);
+    EXPECT_FALSE(bar->GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(HealthBarTest, AnInterfaceWithoutATemplateMakesNoBarsAndSaysSoOnce) {
+    GameTest::Field<Platform::Ref<HealthBarView>>(*_ui, "_healthBarViewTemplate") = nullptr;
+    EXPECT_EQ(_ui->SpawnHealthBar(), nullptr);
+    EXPECT_EQ(_ui->SpawnHealthBar(), nullptr);
+    EXPECT_EQ(_log.Messages(LogLevel::Error),
+              std::vector<std::string>{
+                  "UIManager on 'Interface': _healthBarViewTemplate is not set; no health bars are shown."});
+}
+
+TEST_F(HealthBarTest, TheHeroAsksForItsBarWhileItIsCloned) {
+    Game::Player* hero = GameTest::MakeHeroTemplate();
+    Platform::SceneObject* pointer = Platform::SceneObject::Create("HealthPointer", hero->GetTransform());
+    pointer->GetTransform()->SetLocalPosition({0, 2, 0});
+    GameTest::Field<Platform::Ref<Platform::Transform>>(*hero, "HealthPointer") = pointer->GetTransform();
+    int before = _ui->ViewsContainer()->ChildCount();
+    LevelManager* level = GameTest::MakeLevel(
+        hero, {GameTest::MakePoint("Spawn", {Edge / 2, -2, 10})},
+        [this](LevelManager& l) { GameTest::Field<Platform::Ref<UIManager>>(l, "UI") = _ui; });
+    ASSERT_EQ(_ui->ViewsContainer()->ChildCount(), before + 1);
+    auto* bar = _ui->ViewsContainer()->GetChild(before)->GetSceneObject()->GetComponent<HealthBarView>();
+    ASSERT_NE(bar, nullptr);
+    Frames(1);
+    EXPECT_NEAR(Rect(bar)->AnchorMin().x, 0.75f, 1e-3f) << "over the hero's health pointer";
+    EXPECT_NEAR(Rect(bar)->AnchorMin().y, 0.5f, 1e-3f);
+    level->Player()->Health()->TakeDamage(25);
+    EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), 0.75f);
+}
+
+} // namespace
