@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Follow,
                                            FollowCase{"SlowMotion", 4, 0.1, 0.5f, 0.2f},
                                            FollowCase{"PausedStandsStill", 4, 1.0 / 60, 0, 0},
                                            FollowCase{"NoSmoothingNeverMoves", 0, 1.0 / 60, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraControllerTest, TrailsARunningHeroAndCatchesUpWhenItStops) {
     for (int i = 0; i < 30; ++i) {
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShakeCase{"EnemyTakeDamage", &CameraController::EnemyTakeDamageShake, "EnemyTakeDamage", 0.1f},
         ShakeCase{"Attack", &CameraController::AttackShake, "Attack", 0.2f},
         ShakeCase{"PlayerTakeDamage", &CameraController::PlayerTakeDamageShake, "PlayerTakeDamage", 0.3f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraControllerTest, AShakeOverARunningOneStartsFromRestSoTheCameraNeverDrifts) {
     for (int round = 0; round < 20; ++round) {

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{
             "BehindFarRightMirroredThenKeptInside", {2 * Edge, 0, -10}, true, {0, 0}, {0.9f, 0.5f}, true},
         PlaceCase{"StraightBehind", {0, 0, -10}, true, {0, 0}, {0.5f, 0.5f}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HealthBarTest, TheBarFollowsItsPointFrameByFrame) {
     HealthBarView* bar = Bar();
