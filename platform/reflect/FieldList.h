@@ -22,7 +22,9 @@ public:
         return list;
     }
 
-    void Field(const char* name, void* value, const FieldOps& ops) override { _entries.push_back({name, value, &ops}); }
+    void Field(const char* name, void* value, const FieldOps& ops) override {
+        _entries.push_back({name, value, &ops});
+    }
     const std::vector<Entry>& Entries() const { return _entries; }
     const Entry* Find(std::string_view name) const;
     void Clear() { _entries.clear(); }
@@ -35,5 +37,3 @@ private:
 };
 
 } // namespace Platform
-
-#include "platform/reflect/RecordFields.h"

@@ -2,6 +2,7 @@
 
 #include "platform/reflect/CountLimit.h"
 #include "platform/reflect/FieldOps.h"
+#include "platform/reflect/FieldTraits.h"
 
 namespace Platform {
 
@@ -21,6 +22,3 @@ public:
 };
 
 } // namespace Platform
-
-// Record fields are read and copied through FieldList, which needs Fields complete.
-#include "platform/reflect/FieldList.h"

@@ -3,7 +3,7 @@
 #include "platform/core/ComponentTraits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/CallbackArg.h"
-#include "platform/reflect/FieldOps.h"
+#include "platform/reflect/EnumValues.h"
 
 #include <functional>
 #include <memory>
@@ -53,6 +53,11 @@ private:
     static void AddMethod(const std::string& typeName, const std::string& method, Method fn);
 
     template <class P> static std::decay_t<P> Convert(const CallbackArg& arg, size_t index);
+    // The same rules as for authored fields: no wrapping, no lost fraction, no value
+    // outside the parameter's type or enumeration. Defined for every arithmetic type.
+    template <class D> static D ConvertNumber(const CallbackArg& arg, size_t index);
+    template <class U>
+    static long long ConvertEnum(const CallbackArg& arg, size_t index, bool (*contains)(long long));
 };
 
 template <class T> void TypeRegistry::RegisterComponent(const std::string& name) {
@@ -82,32 +87,10 @@ template <class P> std::decay_t<P> TypeRegistry::Convert(const CallbackArg& arg,
             return *b;
         }
         throw fail("true or false");
-    } else if constexpr (std::is_arithmetic_v<D> || std::is_enum_v<D>) {
-        // The same rules as for authored fields: no wrapping, no lost fraction, no value
-        // outside the parameter's type or enumeration.
-        nlohmann::json number;
-        if (auto* i = std::get_if<long long>(&arg)) {
-            number = *i;
-        } else if (auto* d = std::get_if<double>(&arg)) {
-            number = *d;
-        } else {
-            throw fail("a number");
-        }
-        try {
-            if constexpr (std::is_enum_v<D>) {
-                auto value = NumberRead::Integer<std::underlying_type_t<D>>(number);
-                if (!EnumValues::Contains<D>(value)) {
-                    throw FieldError(number.dump() + " is not a value of this enumeration");
-                }
-                return static_cast<D>(value);
-            } else if constexpr (std::is_floating_point_v<D>) {
-                return NumberRead::Float<D>(number);
-            } else {
-                return NumberRead::Integer<D>(number);
-            }
-        } catch (const FieldError& e) {
-            throw std::invalid_argument("argument " + std::to_string(index + 1) + ": " + e.what());
-        }
+    } else if constexpr (std::is_enum_v<D>) {
+        return static_cast<D>(ConvertEnum<std::underlying_type_t<D>>(arg, index, &EnumValues::Contains<D>));
+    } else if constexpr (std::is_arithmetic_v<D>) {
+        return ConvertNumber<D>(arg, index);
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (auto* s = std::get_if<std::string>(&arg)) {
             return *s;
