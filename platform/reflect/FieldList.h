@@ -14,6 +14,11 @@ public:
         const char* name;
         void* value;
         const FieldOps* ops;
+        void* owner = nullptr;               // set for a field with a setter
+        const PropertyOps* setter = nullptr; // how content and clones set it
+
+        // Reads content into the field, through its setter when it has one.
+        void Read(const nlohmann::json& j, ReadContext& context) const;
     };
 
     template <class T> static FieldList Of(T& target) {
@@ -24,6 +29,10 @@ public:
 
     void Field(const char* name, void* value, const FieldOps& ops) override {
         _entries.push_back({name, value, &ops});
+    }
+    void FieldWithSetter(const char* name, void* value, const FieldOps& ops, void* owner,
+                         const PropertyOps& setter) override {
+        _entries.push_back({name, value, &ops, owner, &setter});
     }
     const std::vector<Entry>& Entries() const { return _entries; }
     const Entry* Find(std::string_view name) const;

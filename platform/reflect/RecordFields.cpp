@@ -28,7 +28,7 @@ void ReadRecord(void* d, RecordReflect reflect, const nlohmann::json& j, ReadCon
         }
         try {
             PrefixedReadContext inside(ctx, it.key() + ": ");
-            e->ops->read(e->value, it.value(), inside);
+            e->Read(it.value(), inside);
         } catch (const FieldError& ex) {
             throw FieldError(it.key() + ": " + ex.what());
         }
