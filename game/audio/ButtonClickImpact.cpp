@@ -5,6 +5,7 @@
 #include "game/audio/SFXManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 namespace Game {
@@ -23,6 +24,10 @@ void ButtonClickImpact::Play() {
         Platform::Log::Error("ButtonClickImpact on '" + Name() +
                              "': the scene has no SFXManager; no click sound.");
     }
+}
+
+void ButtonClickImpact::Bind(Platform::MethodBinder<ButtonClickImpact>& bind) {
+    bind("Play", &ButtonClickImpact::Play);
 }
 
 } // namespace Game

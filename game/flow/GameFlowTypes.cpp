@@ -8,14 +8,7 @@
 namespace Game {
 
 void GameFlowTypes::Register() {
-    using Platform::TypeRegistry;
-    TypeRegistry::RegisterComponent<LevelManager>("LevelManager");
-    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "StartLevel", &LevelManager::StartLevel);
-    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "ResumeGameplay",
-                                               &LevelManager::ResumeGameplay);
-    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "Restart", &LevelManager::Restart);
-    TypeRegistry::RegisterComponent<LevelControls>("LevelControls");
-    TypeRegistry::RegisterComponent<LevelHint>("LevelHint");
+    Platform::TypeRegistry::Register<LevelManager, LevelControls, LevelHint>();
 }
 
 } // namespace Game

@@ -20,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/reflect/Cloner.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/services/Analytics.h"
 
 #include <string>
@@ -35,6 +36,12 @@ void LevelManager::Reflect(Platform::Fields& f) {
     f("EnemyData", _enemyData);
     f("_playerTemplate", _playerTemplate);
     f("_playerSpawnPoints", _playerSpawnPoints);
+}
+
+void LevelManager::Bind(Platform::MethodBinder<LevelManager>& bind) {
+    bind("StartLevel", &LevelManager::StartLevel);
+    bind("ResumeGameplay", &LevelManager::ResumeGameplay);
+    bind("Restart", &LevelManager::Restart);
 }
 
 void LevelManager::Awake() {

@@ -5,8 +5,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -29,6 +31,8 @@ class UIManager;
 // and announced even when the state stays the same.
 class LevelManager : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "LevelManager";
+    static void Bind(Platform::MethodBinder<LevelManager>& bind);
     // The live level, or null; a level whose object was destroyed counts as absent.
     static LevelManager* Instance() { return _instance.Get(); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include <string_view>
 
 namespace Game {
 
@@ -9,6 +10,7 @@ namespace Game {
 // zero or below raises OnDie, and later hits are ignored until SetHealth revives it.
 class BaseHealth : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "BaseHealth";
     Platform::Event<> OnHealthChanged;
     Platform::Event<> OnDie;
     Platform::Event<> OnTakeDamage;

@@ -99,7 +99,13 @@ template double TypeRegistry::ConvertNumber<double>(const CallbackArg&, size_t);
 void TypeRegistry::Add(ComponentType type) {
     for (auto& t : T().types) {
         if (t.name == type.name) {
-            t = std::move(type); // registering twice replaces, so modules may re-register safely
+            // The same type again is harmless (modules and tests may register twice); a
+            // second type under one name would make content mean one or the other by order.
+            if (t.type != type.type) {
+                throw std::logic_error("the content name '" + type.name + "' is already registered for " +
+                                       t.type.name() + "; " + type.type.name() + " cannot have it too");
+            }
+            t = std::move(type);
             return;
         }
     }

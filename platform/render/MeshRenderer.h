@@ -6,6 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -16,6 +17,7 @@ namespace Platform {
 // missing-material colour.
 class MeshRenderer : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "MeshRenderer";
     void Reflect(Fields& f) override;
 
     const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
