@@ -13,17 +13,8 @@ namespace AppCore {
 using Platform::TypeRegistry;
 
 void AppCoreTypes::Register() {
-    TypeRegistry::RegisterComponent<SceneManager>("SceneManager");
-    TypeRegistry::RegisterComponent<JsonManager>("JsonManager");
-    TypeRegistry::RegisterComponent<VibroManager>("VibroManager");
-    TypeRegistry::RegisterComponent<Initializer>("Initializer");
-    TypeRegistry::RegisterAbstract<ISceneManager>("ISceneManager");
-    TypeRegistry::RegisterAbstract<IJsonManager>("IJsonManager");
-    TypeRegistry::RegisterAbstract<IVibroManager>("IVibroManager");
-
-    TypeRegistry::RegisterMethod<SceneManager>("SceneManager", "ChangeScene", &SceneManager::ChangeScene);
-    TypeRegistry::RegisterMethod<VibroManager>("VibroManager", "Call", &VibroManager::Call);
-    TypeRegistry::RegisterMethod<VibroManager>("VibroManager", "SetEnabled", &VibroManager::SetEnabled);
+    TypeRegistry::Register<SceneManager, JsonManager, VibroManager, Initializer>();
+    TypeRegistry::RegisterAbstract<ISceneManager, IJsonManager, IVibroManager>();
 
     Platform::AssetLibrary::RegisterLoader<AppCoreSettings>(&AppCoreSettings::LoadFile);
 }

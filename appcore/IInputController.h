@@ -2,6 +2,7 @@
 
 #include "appcore/MouseData.h"
 #include "platform/core/Event.h"
+#include <string_view>
 
 namespace AppCore {
 
@@ -9,6 +10,7 @@ namespace AppCore {
 // the record.
 class IInputController {
 public:
+    static constexpr std::string_view ContentName = "IInputController";
     virtual ~IInputController() = default;
     virtual MouseData GetMouseData() const = 0;
     // Raised in the frame the pointer goes down, with the fresh gesture.

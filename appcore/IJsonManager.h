@@ -4,11 +4,13 @@
 #include "appcore/JsonClient.h"
 
 #include <memory>
+#include <string_view>
 
 namespace AppCore {
 
 class IJsonManager : public IJsonConverter {
 public:
+    static constexpr std::string_view ContentName = "IJsonManager";
     virtual std::shared_ptr<JsonClient> Client() const = 0;
 };
 

@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace AppCore {
 
 // The single way the app changes its active scene; at most one change at a time.
 class ISceneManager {
 public:
+    static constexpr std::string_view ContentName = "ISceneManager";
     virtual ~ISceneManager() = default;
 
     // The host's active scene, read anew at every access.

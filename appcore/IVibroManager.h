@@ -2,11 +2,13 @@
 
 #include "appcore/VibroType.h"
 #include "platform/core/Event.h"
+#include <string_view>
 
 namespace AppCore {
 
 class IVibroManager {
 public:
+    static constexpr std::string_view ContentName = "IVibroManager";
     virtual ~IVibroManager() = default;
     // On only with a client whose switch is on and the player's choice on.
     virtual bool Enabled() const = 0;

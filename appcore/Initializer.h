@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/routines/Routine.h"
+#include <string_view>
 
 namespace AppCore {
 
@@ -9,6 +10,7 @@ namespace AppCore {
 // initializer, then the first scene.
 class Initializer final : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Initializer";
     static constexpr int TargetFrameRate = 60;
 
 protected:

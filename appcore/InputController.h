@@ -2,6 +2,7 @@
 
 #include "appcore/AppService.h"
 #include "appcore/IInputController.h"
+#include <string_view>
 
 namespace AppCore {
 
@@ -9,6 +10,7 @@ namespace AppCore {
 // held frame adds the pointer's movement, up reports the gesture and starts over.
 class InputController final : public AppService<InputController, IInputController>, public IInputController {
 public:
+    static constexpr std::string_view ContentName = "InputController";
     static constexpr const char* ServiceName = "InputController";
     static constexpr bool DeactivateDuplicate = true;
 

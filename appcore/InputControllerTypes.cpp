@@ -7,8 +7,8 @@
 namespace AppCore {
 
 void InputControllerTypes::Register() {
-    Platform::TypeRegistry::RegisterComponent<InputController>("InputController");
-    Platform::TypeRegistry::RegisterAbstract<IInputController>("IInputController");
+    Platform::TypeRegistry::Register<InputController>();
+    Platform::TypeRegistry::RegisterAbstract<IInputController>();
     AppServices::Provide<InputController>("InputController");
 }
 

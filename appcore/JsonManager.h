@@ -2,6 +2,7 @@
 
 #include "appcore/AppService.h"
 #include "appcore/IJsonManager.h"
+#include <string_view>
 
 namespace AppCore {
 
@@ -9,6 +10,7 @@ namespace AppCore {
 // Serialize and Deserialize throw JsonError instead of pretending to succeed.
 class JsonManager final : public AppService<JsonManager, IJsonManager>, public IJsonManager {
 public:
+    static constexpr std::string_view ContentName = "JsonManager";
     static constexpr const char* ServiceName = "JsonManager";
     static constexpr bool DeactivateDuplicate = true;
 

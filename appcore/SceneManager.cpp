@@ -1,6 +1,7 @@
 #include "appcore/SceneManager.h"
 
 #include "platform/core/SceneHost.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/routines/Wait.h"
 
 #include <exception>
@@ -115,6 +116,10 @@ Platform::Routine SceneManager::LoadAsyncScene(std::shared_ptr<SceneTransition> 
         co_await Platform::Wait::Frame();
     } while (!operation->IsDone());
     EndLoad(transition, *operation);
+}
+
+void SceneManager::Bind(Platform::MethodBinder<SceneManager>& bind) {
+    bind("ChangeScene", &SceneManager::ChangeScene);
 }
 
 } // namespace AppCore

@@ -2,10 +2,12 @@
 
 #include "appcore/AppService.h"
 #include "appcore/ISceneManager.h"
+#include "platform/reflect/MethodBinder.h"
 #include "platform/routines/Routine.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 class SceneLoadOperation;
@@ -15,6 +17,8 @@ namespace AppCore {
 
 class SceneManager final : public AppService<SceneManager, ISceneManager>, public ISceneManager {
 public:
+    static constexpr std::string_view ContentName = "SceneManager";
+    static void Bind(Platform::MethodBinder<SceneManager>& bind);
     static constexpr const char* ServiceName = "SceneManager";
     static constexpr bool DeactivateDuplicate = true;
 

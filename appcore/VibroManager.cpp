@@ -1,6 +1,7 @@
 #include "appcore/VibroManager.h"
 
 #include "appcore/AppCoreSettings.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/services/Preferences.h"
 
 namespace AppCore {
@@ -31,6 +32,11 @@ void VibroManager::Call(VibroType vibroType) {
     if (_vibroClient) {
         _vibroClient->Call(vibroType);
     }
+}
+
+void VibroManager::Bind(Platform::MethodBinder<VibroManager>& bind) {
+    bind("Call", &VibroManager::Call);
+    bind("SetEnabled", &VibroManager::SetEnabled);
 }
 
 } // namespace AppCore

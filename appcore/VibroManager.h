@@ -3,8 +3,10 @@
 #include "appcore/AppService.h"
 #include "appcore/IVibroManager.h"
 #include "appcore/VibroClient.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <memory>
+#include <string_view>
 
 namespace AppCore {
 
@@ -12,6 +14,8 @@ namespace AppCore {
 // choice in the preferences store.
 class VibroManager final : public AppService<VibroManager, IVibroManager>, public IVibroManager {
 public:
+    static constexpr std::string_view ContentName = "VibroManager";
+    static void Bind(Platform::MethodBinder<VibroManager>& bind);
     static constexpr const char* ServiceName = "VibroManager";
     static constexpr bool DeactivateDuplicate = true;
     static constexpr const char* EnabledKey = "AppCore.VibroManager.Enabled";

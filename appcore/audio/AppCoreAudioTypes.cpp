@@ -12,17 +12,9 @@ namespace AppCore {
 using Platform::TypeRegistry;
 
 void AppCoreAudioTypes::Register() {
-    TypeRegistry::RegisterComponent<AudioStream>("AudioStream");
-    TypeRegistry::RegisterComponent<AudioGroupManager>("AudioGroupManager");
-    TypeRegistry::RegisterComponent<AudioSettingsManager>("AudioSettingsManager");
-    TypeRegistry::RegisterComponent<AudioStreamManager>("AudioStreamManager");
-    TypeRegistry::RegisterAbstract<IAudioStream>("IAudioStream");
-    TypeRegistry::RegisterAbstract<IAudioGroupManager>("IAudioGroupManager");
-    TypeRegistry::RegisterAbstract<IAudioSettingsManager>("IAudioSettingsManager");
-    TypeRegistry::RegisterAbstract<IAudioStreamManager>("IAudioStreamManager");
-
-    TypeRegistry::RegisterMethod<AudioStream>("AudioStream", "Play", &AudioStream::Play);
-    TypeRegistry::RegisterMethod<AudioStream>("AudioStream", "Stop", &AudioStream::Stop);
+    TypeRegistry::Register<AudioStream, AudioGroupManager, AudioSettingsManager, AudioStreamManager>();
+    TypeRegistry::RegisterAbstract<IAudioStream, IAudioGroupManager, IAudioSettingsManager,
+                                   IAudioStreamManager>();
 
     AppServices::Provide<AudioGroupManager>("AudioGroupManager");
     AppServices::Provide<AudioSettingsManager>("AudioSettingsManager");

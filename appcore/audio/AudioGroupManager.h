@@ -5,6 +5,7 @@
 #include "appcore/audio/IAudioGroupManager.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace AppCore {
@@ -12,6 +13,7 @@ namespace AppCore {
 class AudioGroupManager final : public AppService<AudioGroupManager, IAudioGroupManager>,
                                 public IAudioGroupManager {
 public:
+    static constexpr std::string_view ContentName = "AudioGroupManager";
     static constexpr const char* ServiceName = "AudioGroupManager";
     static constexpr bool DeactivateDuplicate = true;
 

@@ -6,6 +6,7 @@
 #include "appcore/audio/IAudioSettingsManager.h"
 
 #include <memory>
+#include <string_view>
 
 namespace AppCore {
 
@@ -14,6 +15,7 @@ namespace AppCore {
 class AudioSettingsManager final : public AppService<AudioSettingsManager, IAudioSettingsManager>,
                                    public IAudioSettingsManager {
 public:
+    static constexpr std::string_view ContentName = "AudioSettingsManager";
     static constexpr const char* ServiceName = "AudioSettingsManager";
     static constexpr bool DeactivateDuplicate = false;
 

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace AppCore {
 
@@ -25,6 +26,11 @@ void AudioStream::Reflect(Platform::Fields& f) {
     f("_source", _source);
     f("_settings", _settings);
     f("_overrideGroupFlags", _overrideGroupFlags);
+}
+
+void AudioStream::Bind(Platform::MethodBinder<AudioStream>& bind) {
+    bind("Play", &AudioStream::Play);
+    bind("Stop", &AudioStream::Stop);
 }
 
 bool AudioStream::Loop() const {

@@ -6,12 +6,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -24,6 +26,8 @@ namespace AppCore {
 // master layer, and reports its end through completion callbacks.
 class AudioStream final : public Platform::Behaviour, public IAudioStream {
 public:
+    static constexpr std::string_view ContentName = "AudioStream";
+    static void Bind(Platform::MethodBinder<AudioStream>& bind);
     using Callback = std::function<void()>;
     class Builder;
 

@@ -4,6 +4,7 @@
 #include "appcore/audio/IAudioStreamManager.h"
 #include "appcore/pooling/Pool.h"
 #include "platform/core/Ref.h"
+#include <string_view>
 
 namespace AppCore {
 
@@ -12,6 +13,7 @@ namespace AppCore {
 class AudioStreamManager final : public AppService<AudioStreamManager, IAudioStreamManager>,
                                  public IAudioStreamManager {
 public:
+    static constexpr std::string_view ContentName = "AudioStreamManager";
     static constexpr const char* ServiceName = "AudioStreamManager";
     static constexpr bool DeactivateDuplicate = false;
     static constexpr int InitialStreams = 10;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace AppCore {
@@ -13,6 +14,7 @@ namespace AppCore {
 // a stream keeps its group alive for as long as it is a member.
 class IAudioGroupManager {
 public:
+    static constexpr std::string_view ContentName = "IAudioGroupManager";
     using Streams = IAudioGroup::Streams;
 
     virtual ~IAudioGroupManager() = default;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 class AudioClip;
@@ -19,6 +20,7 @@ class IAudioGroup;
 // One playing voice as others see it.
 class IAudioStream : public IAudioSettingsContainer {
 public:
+    static constexpr std::string_view ContentName = "IAudioStream";
     virtual const std::optional<std::string>& ID() const = 0;
     virtual bool Loop() const = 0;
     virtual std::shared_ptr<Platform::AudioClip> Clip() const = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/core/SceneObject.h"
+#include <string_view>
 
 namespace AppCore::Pooling {
 
 class IPool {
 public:
+    static constexpr std::string_view ContentName = "IPool";
     virtual ~IPool() = default;
     // An idle clone, or a new one when none is idle; null only when there is no template.
     virtual Platform::SceneObject* Get() = 0;

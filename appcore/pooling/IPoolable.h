@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/core/Event.h"
+#include <string_view>
 
 namespace AppCore::Pooling {
 
 class IPoolable {
 public:
+    static constexpr std::string_view ContentName = "IPoolable";
     virtual ~IPoolable() = default;
     // Raised when the pool hands the object out, after it was made active.
     virtual Platform::Event<>& OnActivatedEvent() = 0;

@@ -4,6 +4,7 @@
 #include "platform/reflect/EnumNames.h"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace AppCore::Pooling {
 // Clones served by the type name their template declares.
 class IPoolsManager {
 public:
+    static constexpr std::string_view ContentName = "IPoolsManager";
     virtual ~IPoolsManager() = default;
 
     virtual std::vector<std::string> AvailableTypes() const = 0;

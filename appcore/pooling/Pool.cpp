@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/reflect/Cloner.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -28,6 +29,11 @@ void Pool::Reflect(Platform::Fields& f) {
     f("_allItemsList", _allItemsList);
     f("_activeItemsList", _activeItemsList);
     f("_inactiveItemsList", _inactiveItemsList);
+}
+
+void Pool::Bind(Platform::MethodBinder<Pool>& bind) {
+    bind("ReturnAll", &Pool::ReturnAll);
+    bind("RemoveAll", &Pool::RemoveAll);
 }
 
 void Pool::Awake() {

@@ -3,8 +3,10 @@
 #include "appcore/pooling/IPool.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace AppCore::Pooling {
@@ -13,6 +15,8 @@ namespace AppCore::Pooling {
 // activating them; the most recently returned clone goes out first.
 class Pool final : public Platform::Behaviour, public IPool {
 public:
+    static constexpr std::string_view ContentName = "Pool";
+    static void Bind(Platform::MethodBinder<Pool>& bind);
     // The most clones authored content may ask for up front. Pools hold at most a few
     // hundred clones in play; every clone is a whole object tree made while the level
     // loads, so a count far past this is a typing slip that would exhaust memory.

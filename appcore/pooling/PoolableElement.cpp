@@ -1,6 +1,7 @@
 #include "appcore/pooling/PoolableElement.h"
 
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace AppCore::Pooling {
 
@@ -16,6 +17,11 @@ bool PoolableElement::Remove() {
 
 void PoolableElement::Reflect(Platform::Fields& f) {
     f("Pool", _pool);
+}
+
+void PoolableElement::Bind(Platform::MethodBinder<PoolableElement>& bind) {
+    bind("Return", &PoolableElement::Return);
+    bind("Remove", &PoolableElement::Remove);
 }
 
 } // namespace AppCore::Pooling

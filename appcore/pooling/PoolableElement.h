@@ -5,6 +5,8 @@
 #include "appcore/pooling/IPoolable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/reflect/MethodBinder.h"
+#include <string_view>
 
 namespace AppCore::Pooling {
 
@@ -12,6 +14,8 @@ namespace AppCore::Pooling {
 // listeners when it is handed out or taken back.
 class PoolableElement final : public Platform::Component, public IPoolable, public IPoolControl {
 public:
+    static constexpr std::string_view ContentName = "PoolableElement";
+    static void Bind(Platform::MethodBinder<PoolableElement>& bind);
     IPool* Pool() const { return _pool.Get(); }
     void SetPool(Platform::Ref<IPool> pool) { _pool = pool; }
 

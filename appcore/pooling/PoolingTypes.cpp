@@ -11,21 +11,8 @@ namespace AppCore::Pooling {
 using Platform::TypeRegistry;
 
 void PoolingTypes::Register() {
-    TypeRegistry::RegisterComponent<Pool>("Pool");
-    TypeRegistry::RegisterComponent<PoolableElement>("PoolableElement");
-    TypeRegistry::RegisterComponent<PoolsManager>("PoolsManager");
-    TypeRegistry::RegisterAbstract<IPool>("IPool");
-    TypeRegistry::RegisterAbstract<IPoolable>("IPoolable");
-    TypeRegistry::RegisterAbstract<IPoolControl>("IPoolControl");
-    TypeRegistry::RegisterAbstract<ITypedElement>("ITypedElement");
-    TypeRegistry::RegisterAbstract<IPoolsManager>("IPoolsManager");
-
-    TypeRegistry::RegisterMethod<Pool>("Pool", "ReturnAll", &Pool::ReturnAll);
-    TypeRegistry::RegisterMethod<Pool>("Pool", "RemoveAll", &Pool::RemoveAll);
-    TypeRegistry::RegisterMethod<PoolableElement>("PoolableElement", "Return", &PoolableElement::Return);
-    TypeRegistry::RegisterMethod<PoolableElement>("PoolableElement", "Remove", &PoolableElement::Remove);
-    TypeRegistry::RegisterMethod<PoolsManager>("PoolsManager", "ReturnAll", &PoolsManager::ReturnAll);
-    TypeRegistry::RegisterMethod<PoolsManager>("PoolsManager", "RemoveAll", &PoolsManager::RemoveAll);
+    TypeRegistry::Register<Pool, PoolableElement, PoolsManager>();
+    TypeRegistry::RegisterAbstract<IPool, IPoolable, IPoolControl, ITypedElement, IPoolsManager>();
 }
 
 } // namespace AppCore::Pooling

@@ -3,6 +3,7 @@
 #include "appcore/pooling/ITypedElement.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <stdexcept>
 
@@ -14,6 +15,11 @@ using Platform::SceneObject;
 void PoolsManager::Reflect(Platform::Fields& f) {
     f("_templatesForPooling", _templatesForPooling);
     f("_initialCountPerType", _initialCountPerType);
+}
+
+void PoolsManager::Bind(Platform::MethodBinder<PoolsManager>& bind) {
+    bind("ReturnAll", &PoolsManager::ReturnAll);
+    bind("RemoveAll", &PoolsManager::RemoveAll);
 }
 
 void PoolsManager::Awake() {

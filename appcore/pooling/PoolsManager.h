@@ -4,9 +4,11 @@
 #include "appcore/pooling/Pool.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace AppCore::Pooling {
@@ -14,6 +16,8 @@ namespace AppCore::Pooling {
 // One pool per template of an authored list, reached by the template's type name.
 class PoolsManager final : public Platform::Behaviour, public IPoolsManager {
 public:
+    static constexpr std::string_view ContentName = "PoolsManager";
+    static void Bind(Platform::MethodBinder<PoolsManager>& bind);
     std::vector<std::string> AvailableTypes() const override { return _typeNames; }
     Platform::SceneObject* GetTemplate(const std::string& typeAsString) const override;
     using IPoolsManager::Get;

@@ -4,6 +4,7 @@
 #include "game/audio/AudioClipExtensions.h"
 #include "game/audio/SFXManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 namespace Game {
@@ -21,6 +22,10 @@ void ButtonClickImpact::Play() {
     } else {
         LogError("the scene has no SFXManager; no click sound.");
     }
+}
+
+void ButtonClickImpact::Bind(Platform::MethodBinder<ButtonClickImpact>& bind) {
+    bind("Play", &ButtonClickImpact::Play);
 }
 
 } // namespace Game

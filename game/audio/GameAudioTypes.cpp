@@ -7,12 +7,7 @@
 namespace Game {
 
 void GameAudioTypes::Register() {
-    Platform::TypeRegistry::RegisterComponent<SFXManager>("SFXManager");
-    Platform::TypeRegistry::RegisterComponent<ButtonClickImpact>("ButtonClickImpact");
-    Platform::TypeRegistry::RegisterMethod<ButtonClickImpact>("ButtonClickImpact", "Play",
-                                                              &ButtonClickImpact::Play);
-    Platform::TypeRegistry::RegisterMethod<SFXManager>("SFXManager", "PlayLazer", &SFXManager::PlayLazer);
-    Platform::TypeRegistry::RegisterMethod<SFXManager>("SFXManager", "StopLazer", &SFXManager::StopLazer);
+    Platform::TypeRegistry::Register<SFXManager, ButtonClickImpact>();
 }
 
 } // namespace Game

@@ -4,6 +4,7 @@
 #include "appcore/audio/AudioStream.h"
 #include "appcore/audio/AudioStreamExtensions.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace Game {
 
@@ -18,6 +19,11 @@ void SFXManager::Reflect(Platform::Fields& f) {
     f("Throw", _throw);
     f("_lazer", _lazer);
     f("_music", _music);
+}
+
+void SFXManager::Bind(Platform::MethodBinder<SFXManager>& bind) {
+    bind("PlayLazer", &SFXManager::PlayLazer);
+    bind("StopLazer", &SFXManager::StopLazer);
 }
 
 void SFXManager::Awake() {

@@ -4,15 +4,20 @@
 #include "appcore/audio/IAudioStream.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Game {
 
 // The game's clips, and the background music while the game scene runs.
 class SFXManager : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "SFXManager";
+    static void Bind(Platform::MethodBinder<SFXManager>& bind);
     using Clip = std::shared_ptr<Platform::AudioClip>;
 
     static SFXManager* Instance() { return _instance.Get(); }

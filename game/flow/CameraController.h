@@ -6,6 +6,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Tween.h"
+#include <string_view>
 
 namespace Platform {
 class Camera;
@@ -22,6 +23,7 @@ namespace Game {
 // camera never drifts.
 class CameraController : public Platform::Behaviour, public IInitializable, public ICameraShakes {
 public:
+    static constexpr std::string_view ContentName = "CameraController";
     // One of the three fixed shakes, as a player would feel it.
     struct Shake {
         const char* name;

@@ -11,17 +11,8 @@
 namespace Game {
 
 void GameFlowTypes::Register() {
-    using Platform::TypeRegistry;
-    TypeRegistry::RegisterComponent<LevelManager>("LevelManager");
-    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "StartLevel", &LevelManager::StartLevel);
-    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "ResumeGameplay",
-                                               &LevelManager::ResumeGameplay);
-    TypeRegistry::RegisterMethod<LevelManager>("LevelManager", "Restart", &LevelManager::Restart);
-    TypeRegistry::RegisterComponent<LevelControls>("LevelControls");
-    TypeRegistry::RegisterComponent<LevelHint>("LevelHint");
-    TypeRegistry::RegisterComponent<CameraController>("CameraController");
-    TypeRegistry::RegisterComponent<MenuEntryPoint>("MenuEntryPoint");
-    TypeRegistry::RegisterComponent<MenuInterface>("MenuInterface");
+    Platform::TypeRegistry::Register<LevelManager, LevelControls, LevelHint, CameraController, MenuEntryPoint,
+                                     MenuInterface>();
 }
 
 } // namespace Game

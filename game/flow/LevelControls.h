@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 
 #include <glm/vec2.hpp>
+#include <string_view>
 
 namespace Game {
 
@@ -15,6 +16,7 @@ class LevelManager;
 // the press must begin while the level waits, and lift close to where it went down.
 class LevelControls : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "LevelControls";
     // How far, in pixels, a press may wander and still count as a tap.
     static constexpr float TapSlop = 30;
 

@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 
 #include <string>
+#include <string_view>
 
 namespace Platform {
 class Fields;
@@ -17,6 +18,7 @@ namespace Game {
 // nothing while it is played.
 class LevelHint : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "LevelHint";
     void Reflect(Platform::Fields& f) override;
 
 protected:

@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/reflect/Cloner.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/services/Analytics.h"
 
 #include <string>
@@ -42,6 +43,12 @@ IHealthBarFactory* LevelManager::HealthBars() const {
 
 ICameraShakes* LevelManager::CameraShakes() const {
     return _cameraController.Get();
+}
+
+void LevelManager::Bind(Platform::MethodBinder<LevelManager>& bind) {
+    bind("StartLevel", &LevelManager::StartLevel);
+    bind("ResumeGameplay", &LevelManager::ResumeGameplay);
+    bind("Restart", &LevelManager::Restart);
 }
 
 void LevelManager::Awake() {

@@ -7,8 +7,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -31,6 +33,8 @@ class UIManager;
 // and announced even when the state stays the same.
 class LevelManager : public Platform::Behaviour, public ILevelState {
 public:
+    static constexpr std::string_view ContentName = "LevelManager";
+    static void Bind(Platform::MethodBinder<LevelManager>& bind);
     // The live level, or null; a level whose object was destroyed counts as absent.
     static LevelManager* Instance() { return _instance.Get(); }
 

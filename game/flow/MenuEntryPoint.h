@@ -6,6 +6,7 @@
 #include "platform/core/SceneSingleton.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Platform {
 class Fields;
@@ -19,6 +20,7 @@ class MenuInterface;
 // through Setup into Menu on the first frame.
 class MenuEntryPoint : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "MenuEntryPoint";
     // The live menu, or null; one whose object was destroyed counts as absent.
     static MenuEntryPoint* Instance() { return _instance.Get(); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include <string_view>
 
 namespace Platform {
 class Button;
@@ -13,6 +14,7 @@ namespace Game {
 // The menu's interface: its one start control loads the game scene.
 class MenuInterface : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "MenuInterface";
     // The scene the start control loads.
     static constexpr const char* GameScene = "Game";
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include <string_view>
 
 namespace Game {
 
@@ -9,6 +10,7 @@ namespace Game {
 // zero or below raises OnDie, and later hits are ignored until SetHealth revives it.
 class BaseHealth : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "BaseHealth";
     // Raised by every hit on a living health and by SetHealth; listeners read CurrentHealth and Ratio.
     Platform::Event<> OnHealthChanged;
     // Raised once, after OnTakeDamage, by the hit that leaves no health; IsDead reads true.

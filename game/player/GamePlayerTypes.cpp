@@ -10,12 +10,8 @@
 namespace Game {
 
 void GamePlayerTypes::Register() {
-    using Platform::TypeRegistry;
-    TypeRegistry::RegisterComponent<BaseHealth>("BaseHealth");
-    TypeRegistry::RegisterComponent<PlayerHealth>("PlayerHealth");
-    TypeRegistry::RegisterAbstract<MovementInfo>("MovementInfo");
-    TypeRegistry::RegisterComponent<TopDownMovement>("TopDownMovement");
-    TypeRegistry::RegisterComponent<Player>("Player");
+    Platform::TypeRegistry::Register<BaseHealth, PlayerHealth, TopDownMovement, Player>();
+    Platform::TypeRegistry::RegisterAbstract<MovementInfo>();
 }
 
 } // namespace Game

@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Platform {
 class Fields;
@@ -22,6 +23,7 @@ class TopDownMovement;
 // run before anyone else's on the hero's events.
 class Player : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Player";
     // Points of the hero's model that skills aim from.
     class PlayerPivots {
     public:

@@ -3,6 +3,7 @@
 #include "game/player/BaseHealth.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Game {
 
@@ -12,6 +13,7 @@ class PlayerStats;
 // by armor.
 class PlayerHealth : public BaseHealth {
 public:
+    static constexpr std::string_view ContentName = "PlayerHealth";
     void Setup(std::shared_ptr<PlayerStats> stats);
     void TakeDamage(float value) override;
 

@@ -2,6 +2,7 @@
 
 #include "game/player/MovementInfo.h"
 #include "platform/core/Ref.h"
+#include <string_view>
 
 namespace Platform {
 class CharacterController;
@@ -14,6 +15,7 @@ namespace Game {
 // animation see the hero as it was when play paused.
 class TopDownMovement : public MovementInfo {
 public:
+    static constexpr std::string_view ContentName = "TopDownMovement";
     bool MovementEnabled() const { return _movementEnabled; }
     // Set by the hero from its move speed stat.
     float SpeedMultiplier = 1;

@@ -8,10 +8,7 @@
 namespace Game {
 
 void GameUITypes::Register() {
-    using Platform::TypeRegistry;
-    TypeRegistry::RegisterComponent<UIFollowObject>("UIFollowObject");
-    TypeRegistry::RegisterComponent<HealthBarView>("HealthBarView");
-    TypeRegistry::RegisterComponent<UIManager>("UIManager");
+    Platform::TypeRegistry::Register<UIFollowObject, HealthBarView, UIManager>();
 }
 
 } // namespace Game

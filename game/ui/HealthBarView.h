@@ -4,6 +4,7 @@
 #include "game/ui/UIFollowObject.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Tween.h"
+#include <string_view>
 
 namespace Platform {
 class Fields;
@@ -19,6 +20,7 @@ class BaseHealth;
 // white bar at once and lets the main bar grow into it.
 class HealthBarView : public UIFollowObject, public IHealthBarView {
 public:
+    static constexpr std::string_view ContentName = "HealthBarView";
     // How long the trailing bar takes to catch up, in seconds of scaled time.
     static constexpr float SlideDuration = 0.25f;
 

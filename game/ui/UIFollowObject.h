@@ -5,6 +5,7 @@
 #include "platform/tween/Tween.h"
 
 #include <glm/vec2.hpp>
+#include <string_view>
 
 namespace Platform {
 class Camera;
@@ -21,6 +22,7 @@ namespace Game {
 // and anchor fractions agree.
 class UIFollowObject : public Platform::Behaviour {
 public:
+    static constexpr std::string_view ContentName = "UIFollowObject";
     // Kept inside the screen by this much of its width (left and right) and of its
     // height (top and bottom) when clamping is on.
     static constexpr float ClampMarginX = 0.1f;

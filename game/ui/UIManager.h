@@ -5,6 +5,7 @@
 #include "game/ui/HealthBarView.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include <string_view>
 
 namespace Platform {
 class Fields;
@@ -18,6 +19,7 @@ namespace Game {
 // enemies are created, so making them needs nothing that set-up does.
 class UIManager : public Platform::Behaviour, public IInitializable, public IHealthBarFactory {
 public:
+    static constexpr std::string_view ContentName = "UIManager";
     // The level's pages are not part of the interface yet, so there is nothing to show
     // when the level sets the interface up.
     void Initialize() override {}

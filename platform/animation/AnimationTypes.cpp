@@ -11,13 +11,7 @@
 namespace Platform {
 
 void AnimationTypes::Register() {
-    TypeRegistry::RegisterComponent<Animator>("Animator");
-    TypeRegistry::RegisterMethod<Animator>("Animator", "SetTrigger", &Animator::SetTrigger);
-    TypeRegistry::RegisterMethod<Animator>("Animator", "ResetTrigger", &Animator::ResetTrigger);
-    TypeRegistry::RegisterMethod<Animator>("Animator", "SetBool", &Animator::SetBool);
-    TypeRegistry::RegisterMethod<Animator>("Animator", "SetFloat", &Animator::SetFloat);
-    TypeRegistry::RegisterMethod<Animator>("Animator", "SetInteger", &Animator::SetInteger);
-    TypeRegistry::RegisterMethod<Animator>("Animator", "SetSet", &Animator::SetSet);
+    TypeRegistry::Register<Animator>();
     AssetLibrary::RegisterLoader<AnimationClip>(&AnimationClipReader::LoadFile);
     AssetLibrary::RegisterLoader<AnimationSet>(&AnimationSetReader::LoadFile);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <mutex>
 #include <set>
@@ -37,9 +38,18 @@ void Animator::Reflect(Fields& f) {
     f("cullOffscreen", _cullOffscreen);
 }
 
+void Animator::Bind(MethodBinder<Animator>& bind) {
+    bind("SetTrigger", &Animator::SetTrigger);
+    bind("ResetTrigger", &Animator::ResetTrigger);
+    bind("SetBool", &Animator::SetBool);
+    bind("SetFloat", &Animator::SetFloat);
+    bind("SetInteger", &Animator::SetInteger);
+    bind("SetSet", &Animator::SetSet);
+}
+
 void Animator::Awake() {
     if (_set != _controller.Set()) {
-        Bind();
+        BindBones();
     }
 }
 
@@ -57,7 +67,7 @@ void Animator::SetAnimationSet(std::shared_ptr<AnimationSet> set, float fadeSeco
     _set = std::move(set);
     _pendingFade = fadeSeconds;
     // At once, so parameters set right after reach the new set.
-    Bind();
+    BindBones();
 }
 
 bool Animator::SetSet(const std::string& path) {
@@ -99,7 +109,7 @@ bool Animator::GetBool(const std::string& name) const {
     return _controller.Parameters().GetBool(name);
 }
 
-void Animator::Bind() {
+void Animator::BindBones() {
     if (!_set) {
         _pose.Unbind();
         _controller.SetSet(nullptr, 0);
@@ -153,7 +163,7 @@ void Animator::Step(float seconds, bool sample) {
 bool Animator::Advance(float seconds) {
     _bonesWritten = 0;
     if (_set != _controller.Set()) {
-        Bind();
+        BindBones();
     }
     if (!_controller.Set()) {
         return false;

@@ -5,9 +5,11 @@
 #include "platform/animation/AnimatorPose.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -22,6 +24,8 @@ class IAnimatorIk;
 // the bones where they are.
 class Animator : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Animator";
+    static void Bind(MethodBinder<Animator>& bind);
     // Cross-fade into a set switched at run time.
     static constexpr float SwitchFadeSeconds = 0.25f;
 
@@ -88,7 +92,7 @@ private:
     // and the pose with its IK.
     bool Advance(float seconds);
     void WritePose();
-    void Bind();
+    void BindBones();
     void RunIk();
     void FindIkHooks();
 

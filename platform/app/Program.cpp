@@ -17,7 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputTypes.h"
+#include "platform/input/Input.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -73,7 +73,6 @@ void Program::RegisterEngineTypes() {
     AnimationTypes::Register();
     RenderTypes::Register();
     AudioTypes::Register();
-    InputTypes::Register();
     UiTypes::Register();
     ObjectBuilder::SetLayerResolver([](const std::string& name) { return LayerMask::NameToLayer(name); });
 }
@@ -105,6 +104,8 @@ int Program::Play(const LaunchOptions& options, const Hooks& hooks, const RunSta
     SceneHost host;
     PreferencesSaver::Attach(host);
     Random::Seed(options.seed);
+    // A run starts with nothing held and no virtual axes.
+    Input::Reset();
     AssetLibrary::AddRoot(PATCHWORK_SOURCE_ASSETS_DIR);
     AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
     RegisterEngineTypes();

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,13 @@ void AudioSource::Reflect(Fields& f) {
     f("_spatialBlend", _spatialBlend);
     f("_minDistance", _minDistance);
     f("_maxDistance", _maxDistance);
+}
+
+void AudioSource::Bind(MethodBinder<AudioSource>& bind) {
+    bind("Play", &AudioSource::Play);
+    bind("Pause", &AudioSource::Pause);
+    bind("UnPause", &AudioSource::UnPause);
+    bind("Stop", &AudioSource::Stop);
 }
 
 void AudioSource::OnEnable() {

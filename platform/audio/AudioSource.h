@@ -2,8 +2,10 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Behaviour.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Platform {
 
@@ -13,6 +15,8 @@ class AudioClip;
 // spatial settings are kept for content and callers, the mix itself is plain stereo.
 class AudioSource : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "AudioSource";
+    static void Bind(MethodBinder<AudioSource>& bind);
     AudioSource() = default;
     ~AudioSource() override;
 

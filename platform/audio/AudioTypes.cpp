@@ -8,11 +8,7 @@
 namespace Platform {
 
 void AudioTypes::Register() {
-    TypeRegistry::RegisterComponent<AudioSource>("AudioSource");
-    TypeRegistry::RegisterMethod<AudioSource>("AudioSource", "Play", &AudioSource::Play);
-    TypeRegistry::RegisterMethod<AudioSource>("AudioSource", "Pause", &AudioSource::Pause);
-    TypeRegistry::RegisterMethod<AudioSource>("AudioSource", "UnPause", &AudioSource::UnPause);
-    TypeRegistry::RegisterMethod<AudioSource>("AudioSource", "Stop", &AudioSource::Stop);
+    TypeRegistry::Register<AudioSource>();
     AssetLibrary::RegisterLoader<AudioClip>(&AudioClip::LoadWav);
 }
 

@@ -6,7 +6,8 @@
 namespace Platform {
 
 void ContentTypes::Register() {
-    TypeRegistry::RegisterComponent<Transform>("Transform");
+    TypeRegistry::Register<Transform>();
+    // The scene object lives below the reflection layer, so it cannot bind its own methods.
     TypeRegistry::RegisterMethod<SceneObject>("SceneObject", "SetActive", &SceneObject::SetActive);
 }
 

@@ -262,7 +262,7 @@ void ObjectBuilder::ReadFields(Component& c, const nlohmann::json& d, const std:
             continue;
         }
         try {
-            e->ops->read(e->value, it.value(), _context);
+            e->Read(it.value(), _context);
         } catch (const FieldError& ex) {
             _context.Error(ex.what());
         }

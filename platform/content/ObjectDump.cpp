@@ -14,9 +14,9 @@ nlohmann::json ObjectDump::ToJson(const SceneObject& object) {
     o["active"] = object.ActiveSelf();
     o["activeInHierarchy"] = object.ActiveInHierarchy();
     const Transform* t = object.GetTransform();
-    o["position"] = FieldTraits<glm::vec3>::Write(t->LocalPosition(), names);
-    o["rotation"] = FieldTraits<glm::quat>::Write(t->LocalRotation(), names);
-    o["scale"] = FieldTraits<glm::vec3>::Write(t->LocalScale(), names);
+    FieldTraits<glm::vec3>::Write(t->LocalPosition(), names, o["position"]);
+    FieldTraits<glm::quat>::Write(t->LocalRotation(), names, o["rotation"]);
+    FieldTraits<glm::vec3>::Write(t->LocalScale(), names, o["scale"]);
     nlohmann::json components = nlohmann::json::array();
     for (auto& c : object.Components()) {
         nlohmann::json entry = nlohmann::json::object();

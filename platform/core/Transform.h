@@ -14,6 +14,7 @@ namespace Platform {
 // ordered list of its children. World values are derived and cached.
 class Transform : public Component {
 public:
+    static constexpr std::string_view ContentName = "Transform";
     Transform();
 
     glm::vec3 LocalPosition() const { return _localPosition; }

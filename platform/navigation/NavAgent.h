@@ -4,6 +4,7 @@
 #include "platform/navigation/NavCrowdSeat.h"
 
 #include <glm/vec3.hpp>
+#include <string_view>
 
 namespace Platform {
 
@@ -12,6 +13,7 @@ namespace Platform {
 // goes. Moving the transform by hand is taken as a warp to that point.
 class NavAgent : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "NavAgent";
     // Asks for a path; while a path exists, a destination that moved less than a small
     // distance (larger the farther away it is) keeps the current path. False without a mesh.
     bool SetDestination(const glm::vec3& destination);

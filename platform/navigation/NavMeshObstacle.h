@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 
 #include <glm/vec3.hpp>
+#include <string_view>
 
 namespace Platform {
 
@@ -10,6 +11,7 @@ namespace Platform {
 // radius kept clear of it. Moving it later does not re-bake the mesh.
 class NavMeshObstacle : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "NavMeshObstacle";
     glm::vec3 Center() const { return _center; }
     glm::vec3 Size() const { return _size; }
     void SetCenter(const glm::vec3& center) { _center = center; }

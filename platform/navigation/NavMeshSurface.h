@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
+#include <string_view>
 
 namespace Platform {
 
@@ -10,6 +11,7 @@ namespace Platform {
 // agent of the given size.
 class NavMeshSurface : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "NavMeshSurface";
     const NavMeshBuildSettings& BuildSettings() const { return _settings; }
     NavMeshBuildSettings& BuildSettings() { return _settings; }
 

@@ -8,9 +8,7 @@
 namespace Platform {
 
 void NavigationTypes::Register() {
-    TypeRegistry::RegisterComponent<NavAgent>("NavAgent");
-    TypeRegistry::RegisterComponent<NavMeshSurface>("NavMeshSurface");
-    TypeRegistry::RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
+    TypeRegistry::Register<NavAgent, NavMeshSurface, NavMeshObstacle>();
 }
 
 } // namespace Platform

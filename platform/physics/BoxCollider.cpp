@@ -15,7 +15,7 @@ void BoxCollider::SetSize(const glm::vec3& size) {
 
 void BoxCollider::Reflect(Fields& f) {
     Collider::Reflect(f);
-    f("size", _size);
+    f.Property<&BoxCollider::_size, &BoxCollider::SetSize>("size", *this);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scale) const {

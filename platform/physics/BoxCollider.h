@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/physics/Collider.h"
+#include <string_view>
 
 namespace Platform {
 
 // An oriented box of `size` (full edge lengths) around `center`, in the object's axes.
 class BoxCollider : public Collider {
 public:
+    static constexpr std::string_view ContentName = "BoxCollider";
     glm::vec3 Size() const { return _size; }
     void SetSize(const glm::vec3& size);
 

@@ -25,9 +25,9 @@ void CapsuleCollider::SetDirection(CapsuleDirection direction) {
 
 void CapsuleCollider::Reflect(Fields& f) {
     Collider::Reflect(f);
-    f("radius", _radius);
-    f("height", _height);
-    f("direction", _direction);
+    f.Property<&CapsuleCollider::_radius, &CapsuleCollider::SetRadius>("radius", *this);
+    f.Property<&CapsuleCollider::_height, &CapsuleCollider::SetHeight>("height", *this);
+    f.Property<&CapsuleCollider::_direction, &CapsuleCollider::SetDirection>("direction", *this);
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const glm::vec3& scale) const {

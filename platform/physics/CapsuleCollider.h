@@ -11,6 +11,7 @@ enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
 // below the diameter gives a sphere.
 class CapsuleCollider : public Collider {
 public:
+    static constexpr std::string_view ContentName = "CapsuleCollider";
     float Radius() const { return _radius; }
     void SetRadius(float radius);
     float Height() const { return _height; }
@@ -34,6 +35,7 @@ private:
 } // namespace Platform
 
 #include "platform/reflect/EnumNames.h"
+#include <string_view>
 template <> struct Platform::EnumNames<Platform::CapsuleDirection> {
     static constexpr std::array<std::pair<Platform::CapsuleDirection, std::string_view>, 3> values{
         {{Platform::CapsuleDirection::X, "X"},

@@ -79,9 +79,9 @@ void CharacterController::SetHeight(float height) {
 }
 
 void CharacterController::Reflect(Fields& f) {
-    f("center", _center);
-    f("radius", _radius);
-    f("height", _height);
+    f.Property<&CharacterController::_center, &Collider::SetCenter>("center", *this);
+    f.Property<&CharacterController::_radius, &CharacterController::SetRadius>("radius", *this);
+    f.Property<&CharacterController::_height, &CharacterController::SetHeight>("height", *this);
     f("skinWidth", _skinWidth);
     f("slopeLimit", _slopeLimit);
 }

@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Platform {
 
@@ -21,6 +22,7 @@ inline bool HasFlag(CollisionFlags set, CollisionFlags flag) {
 // also a solid collider for contact reports; disabling it ends all its contacts.
 class CharacterController : public Collider {
 public:
+    static constexpr std::string_view ContentName = "CharacterController";
     CollisionFlags Move(const glm::vec3& motion);
 
     bool IsGrounded() const { return HasFlag(_flags, CollisionFlags::Below); }

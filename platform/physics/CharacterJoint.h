@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string_view>
 
 class btTypedConstraint;
 
@@ -18,6 +19,7 @@ class Rigidbody;
 // bodies had when it first formed.
 class CharacterJoint : public Component {
 public:
+    static constexpr std::string_view ContentName = "CharacterJoint";
     CharacterJoint();
     ~CharacterJoint() override;
 

@@ -51,8 +51,9 @@ glm::vec3 Collider::WorldCenter() const {
 }
 
 void Collider::Reflect(Fields& f) {
-    f("isTrigger", _isTrigger);
-    f("center", _center);
+    // Through the setters, so a value set on a live collider reaches its body.
+    f.Property<&Collider::_isTrigger, &Collider::SetIsTrigger>("isTrigger", *this);
+    f.Property<&Collider::_center, &Collider::SetCenter>("center", *this);
 }
 
 void Collider::OnEnable() {

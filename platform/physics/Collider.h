@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string_view>
 
 class btCollisionObject;
 class btCollisionShape;
@@ -20,6 +21,7 @@ struct PhysicsBody;
 // off ends every contact it has, with an exit report to both sides at once.
 class Collider : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Collider";
     ~Collider() override;
 
     bool IsTrigger() const { return _isTrigger; }

@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Platform {
 
 namespace {
@@ -58,6 +60,10 @@ void LayerMask::SetLayerNames(const std::array<std::string, LayerCount>& names) 
 void LayerMask::ResetLayerNames() {
     Table() = {};
     Table()[0] = "Default";
+}
+
+void FieldTraits<LayerMask>::Write(const LayerMask& s, const WriteContext&, nlohmann::json& out) {
+    out = s.value;
 }
 
 void FieldTraits<LayerMask>::Read(LayerMask& d, const nlohmann::json& j, ReadContext&) {

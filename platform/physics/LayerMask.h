@@ -49,7 +49,7 @@ template <> struct FieldTraits<LayerMask> {
     static const char* Name() { return "layer mask"; }
     static void Copy(LayerMask& d, const LayerMask& s, const CloneMap&) { d = s; }
     static void Read(LayerMask& d, const nlohmann::json& j, ReadContext& ctx);
-    static nlohmann::json Write(const LayerMask& s, const WriteContext&) { return s.value; }
+    static void Write(const LayerMask& s, const WriteContext&, nlohmann::json& out);
 };
 
 } // namespace Platform

@@ -11,13 +11,9 @@
 namespace Platform {
 
 void PhysicsTypes::Register() {
-    TypeRegistry::RegisterAbstract<Collider>("Collider");
-    TypeRegistry::RegisterComponent<BoxCollider>("BoxCollider");
-    TypeRegistry::RegisterComponent<SphereCollider>("SphereCollider");
-    TypeRegistry::RegisterComponent<CapsuleCollider>("CapsuleCollider");
-    TypeRegistry::RegisterComponent<CharacterController>("CharacterController");
-    TypeRegistry::RegisterComponent<Rigidbody>("Rigidbody");
-    TypeRegistry::RegisterComponent<CharacterJoint>("CharacterJoint");
+    TypeRegistry::RegisterAbstract<Collider>();
+    TypeRegistry::Register<BoxCollider, SphereCollider, CapsuleCollider, CharacterController, Rigidbody,
+                           CharacterJoint>();
 }
 
 } // namespace Platform

@@ -22,11 +22,13 @@ btRigidBody* BodyOf(const Rigidbody& rb) {
 } // namespace
 
 void Rigidbody::Reflect(Fields& f) {
-    f("mass", _mass);
+    // Through the setters where they rebuild or update the body, so a value set on a
+    // live body takes effect.
+    f.Property<&Rigidbody::_mass, &Rigidbody::SetMass>("mass", *this);
     f("drag", _drag);
     f("angularDrag", _angularDrag);
-    f("useGravity", _useGravity);
-    f("isKinematic", _isKinematic);
+    f.Property<&Rigidbody::_useGravity, &Rigidbody::SetUseGravity>("useGravity", *this);
+    f.Property<&Rigidbody::_isKinematic, &Rigidbody::SetIsKinematic>("isKinematic", *this);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {

@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 
 #include <glm/vec3.hpp>
+#include <string_view>
 
 namespace Platform {
 
@@ -15,6 +16,7 @@ class Collider;
 // object are not part of the body: they follow the transform like any collider.
 class Rigidbody : public Component {
 public:
+    static constexpr std::string_view ContentName = "Rigidbody";
     bool IsKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool kinematic);
     float Mass() const { return _mass; }

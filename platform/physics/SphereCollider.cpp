@@ -15,7 +15,7 @@ void SphereCollider::SetRadius(float radius) {
 
 void SphereCollider::Reflect(Fields& f) {
     Collider::Reflect(f);
-    f("radius", _radius);
+    f.Property<&SphereCollider::_radius, &SphereCollider::SetRadius>("radius", *this);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& scale) const {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/physics/Collider.h"
+#include <string_view>
 
 namespace Platform {
 
 // A sphere of `radius` around `center`; under uneven scale the largest axis counts.
 class SphereCollider : public Collider {
 public:
+    static constexpr std::string_view ContentName = "SphereCollider";
     float Radius() const { return _radius; }
     void SetRadius(float radius);
 

@@ -2,7 +2,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/NumberRead.h"
+#include "platform/reflect/ReadContext.h"
 #include "platform/reflect/TypeRegistry.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -172,7 +176,7 @@ void FieldTraits<Callbacks>::Read(Callbacks& d, const nlohmann::json& j, ReadCon
     }
 }
 
-nlohmann::json FieldTraits<Callbacks>::Write(const Callbacks& s, const WriteContext& ctx) {
+void FieldTraits<Callbacks>::Write(const Callbacks& s, const WriteContext& ctx, nlohmann::json& out) {
     nlohmann::json a = nlohmann::json::array();
     for (auto& e : s._entries) {
         nlohmann::json o;
@@ -188,7 +192,7 @@ nlohmann::json FieldTraits<Callbacks>::Write(const Callbacks& s, const WriteCont
         o["args"] = args;
         a.push_back(o);
     }
-    return a;
+    out = std::move(a);
 }
 
 } // namespace Platform

@@ -47,7 +47,7 @@ template <> struct FieldTraits<Callbacks> {
     static const char* Name() { return "callbacks"; }
     static void Copy(Callbacks& d, const Callbacks& s, const CloneMap& map);
     static void Read(Callbacks& d, const nlohmann::json& j, ReadContext& ctx);
-    static nlohmann::json Write(const Callbacks& s, const WriteContext& ctx);
+    static void Write(const Callbacks& s, const WriteContext& ctx, nlohmann::json& out);
 };
 
 } // namespace Platform

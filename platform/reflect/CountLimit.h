@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/reflect/FieldOps.h"
+#include "platform/reflect/FieldTraits.h"
 
 #include <string>
 

@@ -14,6 +14,11 @@ public:
         const char* name;
         void* value;
         const FieldOps* ops;
+        void* owner = nullptr;               // set for a field with a setter
+        const PropertyOps* setter = nullptr; // how content and clones set it
+
+        // Reads content into the field, through its setter when it has one.
+        void Read(const nlohmann::json& j, ReadContext& context) const;
     };
 
     template <class T> static FieldList Of(T& target) {
@@ -22,7 +27,13 @@ public:
         return list;
     }
 
-    void Field(const char* name, void* value, const FieldOps& ops) override { _entries.push_back({name, value, &ops}); }
+    void Field(const char* name, void* value, const FieldOps& ops) override {
+        _entries.push_back({name, value, &ops});
+    }
+    void FieldWithSetter(const char* name, void* value, const FieldOps& ops, void* owner,
+                         const PropertyOps& setter) override {
+        _entries.push_back({name, value, &ops, owner, &setter});
+    }
     const std::vector<Entry>& Entries() const { return _entries; }
     const Entry* Find(std::string_view name) const;
     void Clear() { _entries.clear(); }
@@ -35,5 +46,3 @@ private:
 };
 
 } // namespace Platform
-
-#include "platform/reflect/RecordFields.h"

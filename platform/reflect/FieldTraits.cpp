@@ -1,9 +1,13 @@
-#include "platform/reflect/FieldOps.h"
+#include "platform/reflect/FieldTraits.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/math/Rotation.h"
+#include "platform/reflect/NumberRead.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -42,6 +46,188 @@ nlohmann::json WriteContext::NameOf(const Object* target) const {
     return "?";
 }
 
+nlohmann::json FieldWriter::operator()(const void* src, const WriteContext& context) const {
+    nlohmann::json out;
+    fill(src, context, out);
+    return out;
+}
+
+template <class T> void ArithmeticFieldTraits<T>::Read(T& d, const nlohmann::json& j, ReadContext&) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) {
+            throw FieldError("expected true or false, got " + JsonKind(j));
+        }
+        d = j.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        d = NumberRead::Integer<T>(j);
+    } else {
+        d = NumberRead::Float<T>(j);
+    }
+}
+
+template <class T>
+void ArithmeticFieldTraits<T>::Write(const T& s, const WriteContext&, nlohmann::json& out) {
+    out = s;
+}
+
+template struct ArithmeticFieldTraits<bool>;
+template struct ArithmeticFieldTraits<signed char>;
+template struct ArithmeticFieldTraits<unsigned char>;
+template struct ArithmeticFieldTraits<short>;
+template struct ArithmeticFieldTraits<unsigned short>;
+template struct ArithmeticFieldTraits<int>;
+template struct ArithmeticFieldTraits<unsigned int>;
+template struct ArithmeticFieldTraits<long>;
+template struct ArithmeticFieldTraits<unsigned long>;
+template struct ArithmeticFieldTraits<long long>;
+template struct ArithmeticFieldTraits<unsigned long long>;
+template struct ArithmeticFieldTraits<float>;
+template struct ArithmeticFieldTraits<double>;
+
+void FieldTraits<std::string>::Read(std::string& d, const nlohmann::json& j, ReadContext&) {
+    if (!j.is_string()) {
+        throw FieldError("expected a string, got " + JsonKind(j));
+    }
+    d = j.get<std::string>();
+}
+
+void FieldTraits<std::string>::Write(const std::string& s, const WriteContext&, nlohmann::json& out) {
+    out = s;
+}
+
+template <class U> long long ReadEnumUnderlying(const nlohmann::json& j) {
+    return static_cast<long long>(NumberRead::Integer<U>(j));
+}
+
+template long long ReadEnumUnderlying<signed char>(const nlohmann::json&);
+template long long ReadEnumUnderlying<unsigned char>(const nlohmann::json&);
+template long long ReadEnumUnderlying<short>(const nlohmann::json&);
+template long long ReadEnumUnderlying<unsigned short>(const nlohmann::json&);
+template long long ReadEnumUnderlying<int>(const nlohmann::json&);
+template long long ReadEnumUnderlying<unsigned int>(const nlohmann::json&);
+template long long ReadEnumUnderlying<long>(const nlohmann::json&);
+template long long ReadEnumUnderlying<unsigned long>(const nlohmann::json&);
+template long long ReadEnumUnderlying<long long>(const nlohmann::json&);
+template long long ReadEnumUnderlying<unsigned long long>(const nlohmann::json&);
+
+long long ReadEnum(const nlohmann::json& j, const EnumFieldInfo& info) {
+    if (j.is_number()) {
+        long long value = info.readUnderlying(j);
+        if (!info.contains(value)) {
+            throw FieldError(j.dump() + " is not a value of this enumeration");
+        }
+        return value;
+    }
+    if (info.names != nullptr && j.is_string()) {
+        auto name = j.get<std::string>();
+        for (std::size_t i = 0; i < info.nameCount; ++i) {
+            if (info.names[i].second == name) {
+                return info.names[i].first;
+            }
+        }
+        throw FieldError("'" + name + "' is not a value of this enumeration");
+    }
+    throw FieldError("expected an enumeration value, got " + JsonKind(j));
+}
+
+void WriteEnum(long long value, const EnumFieldInfo& info, nlohmann::json& out) {
+    for (std::size_t i = 0; i < info.nameCount; ++i) {
+        if (info.names[i].first == value) {
+            out = std::string(info.names[i].second);
+            return;
+        }
+    }
+    if (info.isSigned) {
+        out = value;
+    } else {
+        out = static_cast<unsigned long long>(value);
+    }
+}
+
+void ReadFloats(float* values, int count, const nlohmann::json& j) {
+    const std::string expected = "expected an array of " + std::to_string(count) + " numbers, got ";
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(count)) {
+        throw FieldError(expected + JsonKind(j));
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!j[i].is_number()) {
+            throw FieldError(expected + JsonKind(j[i]) + " at index " + std::to_string(i));
+        }
+    }
+    // Read whole into a copy, so a bad component leaves the field as it was.
+    float read[4];
+    for (int i = 0; i < count; ++i) {
+        try {
+            read[i] = NumberRead::Float<float>(j[i]);
+        } catch (const FieldError& e) {
+            throw FieldError(std::string(e.what()) + " at index " + std::to_string(i));
+        }
+    }
+    std::copy(read, read + count, values);
+}
+
+void WriteFloats(const float* values, int count, nlohmann::json& out) {
+    out = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        out.push_back(values[i]);
+    }
+}
+
+void ReadList(void* list, const ListFieldAccess& access, const nlohmann::json& j, ReadContext& ctx) {
+    if (!j.is_array()) {
+        throw FieldError("expected an array, got " + JsonKind(j));
+    }
+    access.resize(list, j.size());
+    const FieldOps& element = access.element();
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        try {
+            PrefixedReadContext inside(ctx, "[" + std::to_string(i) + "]: ");
+            element.read(access.at(list, i), j[i], inside);
+        } catch (const FieldError& e) {
+            throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+        }
+    }
+}
+
+void WriteList(const void* list, const ListFieldAccess& access, const WriteContext& ctx,
+               nlohmann::json& out) {
+    out = nlohmann::json::array();
+    const FieldOps& element = access.element();
+    for (std::size_t i = 0, n = access.size(list); i < n; ++i) {
+        out.push_back(element.write(access.at(const_cast<void*>(list), i), ctx));
+    }
+}
+
+bool ReadReferencePath(const nlohmann::json& j, std::string& path) {
+    if (j.is_null()) {
+        return false;
+    }
+    if (!j.is_string()) {
+        throw FieldError("expected a reference path, got " + JsonKind(j));
+    }
+    path = j.get<std::string>();
+    return true;
+}
+
+bool ReadAssetPath(const nlohmann::json& j, std::string& path) {
+    if (j.is_null()) {
+        return false;
+    }
+    if (!j.is_string()) {
+        throw FieldError("expected an asset path, got " + JsonKind(j));
+    }
+    path = j.get<std::string>();
+    return true;
+}
+
+void WriteReference(const Object* target, const WriteContext& ctx, nlohmann::json& out) {
+    out = ctx.NameOf(target);
+}
+
+void WriteAssetPath(const Asset* asset, nlohmann::json& out) {
+    out = asset != nullptr ? nlohmann::json(asset->AssetPath()) : nlohmann::json(nullptr);
+}
+
 void FieldTraits<glm::quat>::Read(glm::quat& d, const nlohmann::json& j, ReadContext& ctx) {
     if (j.is_array() && j.size() == 3) {
         glm::vec3 e(0.0f);
@@ -58,9 +244,9 @@ void FieldTraits<glm::quat>::Read(glm::quat& d, const nlohmann::json& j, ReadCon
     throw FieldError("expected [x, y, z] degrees or an [x, y, z, w] quaternion, got " + JsonKind(j));
 }
 
-nlohmann::json FieldTraits<glm::quat>::Write(const glm::quat& s, const WriteContext&) {
+void FieldTraits<glm::quat>::Write(const glm::quat& s, const WriteContext&, nlohmann::json& out) {
     glm::vec3 e = Rotation::EulerAngles(s);
-    return nlohmann::json::array({e.x, e.y, e.z});
+    out = nlohmann::json::array({e.x, e.y, e.z});
 }
 
 void FieldTraits<Color>::Read(Color& d, const nlohmann::json& j, ReadContext& ctx) {
@@ -94,8 +280,8 @@ void FieldTraits<Color>::Read(Color& d, const nlohmann::json& j, ReadContext& ct
     throw FieldError("expected a colour, got " + JsonKind(j));
 }
 
-nlohmann::json FieldTraits<Color>::Write(const Color& s, const WriteContext&) {
-    return nlohmann::json::array({s.r, s.g, s.b, s.a});
+void FieldTraits<Color>::Write(const Color& s, const WriteContext&, nlohmann::json& out) {
+    out = nlohmann::json::array({s.r, s.g, s.b, s.a});
 }
 
 } // namespace Platform

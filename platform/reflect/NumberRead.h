@@ -2,6 +2,8 @@
 
 #include "platform/reflect/FieldOps.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,8 +13,8 @@
 
 namespace Platform {
 
-std::string JsonKind(const nlohmann::json& j);
-
+// Included only where JSON is read.
+//
 // Authored numbers reach a field only when the field can hold them exactly: a
 // conversion that wraps, rounds a fraction away or leaves the type's range would
 // either change the value behind the author's back or be undefined.
@@ -29,8 +31,7 @@ template <class T> [[noreturn]] void OutOfRange(const nlohmann::json& j) {
 }
 
 template <class T>
-    requires std::is_integral_v<T>
-T Integer(const nlohmann::json& j) {
+requires std::is_integral_v<T> T Integer(const nlohmann::json& j) {
     if (j.is_number_unsigned()) {
         auto v = j.get<std::uint64_t>();
         if (!std::in_range<T>(v)) {
@@ -66,8 +67,7 @@ T Integer(const nlohmann::json& j) {
 // (a speed, a time, a size, a colour) means anything with them, and they spread
 // through every sum they touch.
 template <class T>
-    requires std::is_floating_point_v<T>
-T Float(const nlohmann::json& j) {
+requires std::is_floating_point_v<T> T Float(const nlohmann::json& j) {
     if (!j.is_number()) {
         throw FieldError("expected a number, got " + JsonKind(j));
     }

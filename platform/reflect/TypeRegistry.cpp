@@ -1,5 +1,7 @@
 #include "platform/reflect/TypeRegistry.h"
 
+#include "platform/reflect/NumberRead.h"
+
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -33,10 +35,77 @@ std::string DescribeArg(const CallbackArg& arg) {
     return std::visit(V{}, arg);
 }
 
+namespace {
+nlohmann::json NumberArg(const CallbackArg& arg, size_t index) {
+    if (auto* i = std::get_if<long long>(&arg)) {
+        return *i;
+    }
+    if (auto* d = std::get_if<double>(&arg)) {
+        return *d;
+    }
+    throw std::invalid_argument("argument " + std::to_string(index + 1) + " should be a number, not " +
+                                DescribeArg(arg));
+}
+
+std::invalid_argument BadNumber(size_t index, const FieldError& e) {
+    return std::invalid_argument("argument " + std::to_string(index + 1) + ": " + e.what());
+}
+} // namespace
+
+template <class D> D TypeRegistry::ConvertNumber(const CallbackArg& arg, size_t index) {
+    nlohmann::json number = NumberArg(arg, index);
+    try {
+        if constexpr (std::is_floating_point_v<D>) {
+            return NumberRead::Float<D>(number);
+        } else {
+            return NumberRead::Integer<D>(number);
+        }
+    } catch (const FieldError& e) {
+        throw BadNumber(index, e);
+    }
+}
+
+template <class U>
+long long TypeRegistry::ConvertEnum(const CallbackArg& arg, size_t index, bool (*contains)(long long)) {
+    nlohmann::json number = NumberArg(arg, index);
+    try {
+        auto value = static_cast<long long>(NumberRead::Integer<U>(number));
+        if (!contains(value)) {
+            throw FieldError(number.dump() + " is not a value of this enumeration");
+        }
+        return value;
+    } catch (const FieldError& e) {
+        throw BadNumber(index, e);
+    }
+}
+
+#define PATCHWORK_CALL_NUMBER(T)                                                                             \
+    template T TypeRegistry::ConvertNumber<T>(const CallbackArg&, size_t);                                   \
+    template long long TypeRegistry::ConvertEnum<T>(const CallbackArg&, size_t, bool (*)(long long));
+PATCHWORK_CALL_NUMBER(signed char)
+PATCHWORK_CALL_NUMBER(unsigned char)
+PATCHWORK_CALL_NUMBER(short)
+PATCHWORK_CALL_NUMBER(unsigned short)
+PATCHWORK_CALL_NUMBER(int)
+PATCHWORK_CALL_NUMBER(unsigned int)
+PATCHWORK_CALL_NUMBER(long)
+PATCHWORK_CALL_NUMBER(unsigned long)
+PATCHWORK_CALL_NUMBER(long long)
+PATCHWORK_CALL_NUMBER(unsigned long long)
+#undef PATCHWORK_CALL_NUMBER
+template float TypeRegistry::ConvertNumber<float>(const CallbackArg&, size_t);
+template double TypeRegistry::ConvertNumber<double>(const CallbackArg&, size_t);
+
 void TypeRegistry::Add(ComponentType type) {
     for (auto& t : T().types) {
         if (t.name == type.name) {
-            t = std::move(type); // registering twice replaces, so modules may re-register safely
+            // The same type again is harmless (modules and tests may register twice); a
+            // second type under one name would make content mean one or the other by order.
+            if (t.type != type.type) {
+                throw std::logic_error("the content name '" + type.name + "' is already registered for " +
+                                       t.type.name() + "; " + type.type.name() + " cannot have it too");
+            }
+            t = std::move(type);
             return;
         }
     }

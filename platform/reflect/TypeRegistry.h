@@ -3,7 +3,8 @@
 #include "platform/core/ComponentTraits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/CallbackArg.h"
-#include "platform/reflect/FieldOps.h"
+#include "platform/reflect/EnumValues.h"
+#include "platform/reflect/MethodBinder.h"
 
 #include <functional>
 #include <memory>
@@ -19,8 +20,21 @@
 
 namespace Platform {
 
+// The name content knows a type by, which the type declares once:
+//   static constexpr std::string_view ContentName = "SphereCollider";
+template <class T>
+concept HasContentName = requires {
+    std::string_view(T::ContentName);
+};
+
 // Content names component types and the methods authored callback lists may call.
-// Every module registers its own types once at start-up.
+// Every module registers its own types once at start-up, as a plain list:
+//   TypeRegistry::Register<BoxCollider, SphereCollider>();
+//   TypeRegistry::RegisterAbstract<Collider>();
+// A type that declares `static void Bind(MethodBinder<T>&)` beside its Reflect
+// function binds its authored methods there; registering it binds them under its name.
+// A name is one type's: registering it again for the same type is harmless, for
+// another type it is refused with std::logic_error.
 class TypeRegistry {
 public:
     struct ComponentType {
@@ -30,6 +44,10 @@ public:
         std::function<bool(const Component&)> matches;
     };
     using Method = std::function<void(Object& target, const std::vector<CallbackArg>& args)>;
+
+    template <class... T> static void Register() { (RegisterOne<T>(), ...); }
+    // Base classes or interfaces that content may use to find components.
+    template <class... T> static void RegisterAbstract() { (RegisterAbstractOne<T>(), ...); }
 
     template <class T> static void RegisterComponent(const std::string& name);
     // A base class or interface name that content may use to find components.
@@ -53,6 +71,14 @@ private:
     static void AddMethod(const std::string& typeName, const std::string& method, Method fn);
 
     template <class P> static std::decay_t<P> Convert(const CallbackArg& arg, size_t index);
+    // The same rules as for authored fields: no wrapping, no lost fraction, no value
+    // outside the parameter's type or enumeration. Defined for every arithmetic type.
+    template <class D> static D ConvertNumber(const CallbackArg& arg, size_t index);
+    template <class U>
+    static long long ConvertEnum(const CallbackArg& arg, size_t index, bool (*contains)(long long));
+    template <class T> static void RegisterOne();
+    template <class T> static void RegisterAbstractOne();
+    template <class T> static void BindMethodsOf();
 };
 
 template <class T> void TypeRegistry::RegisterComponent(const std::string& name) {
@@ -71,6 +97,27 @@ template <class T> void TypeRegistry::RegisterAbstract(const std::string& name) 
     Add({name, typeid(T), {}, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }});
 }
 
+template <class T> void TypeRegistry::RegisterOne() {
+    static_assert(HasContentName<T>, "a registered type declares its ContentName");
+    RegisterComponent<T>(std::string(T::ContentName));
+    BindMethodsOf<T>();
+}
+
+template <class T> void TypeRegistry::RegisterAbstractOne() {
+    static_assert(HasContentName<T>, "a registered type declares its ContentName");
+    RegisterAbstract<T>(std::string(T::ContentName));
+    BindMethodsOf<T>();
+}
+
+template <class T> void TypeRegistry::BindMethodsOf() {
+    // Only a Bind declared for T itself: one inherited from a base binds the base's
+    // methods under the base's own name, when the base is registered.
+    if constexpr (requires(MethodBinder<T> & binder) { T::Bind(binder); }) {
+        MethodBinder<T> binder(std::string(T::ContentName));
+        T::Bind(binder);
+    }
+}
+
 template <class P> std::decay_t<P> TypeRegistry::Convert(const CallbackArg& arg, size_t index) {
     using D = std::decay_t<P>;
     auto fail = [&](const char* expected) {
@@ -82,32 +129,10 @@ template <class P> std::decay_t<P> TypeRegistry::Convert(const CallbackArg& arg,
             return *b;
         }
         throw fail("true or false");
-    } else if constexpr (std::is_arithmetic_v<D> || std::is_enum_v<D>) {
-        // The same rules as for authored fields: no wrapping, no lost fraction, no value
-        // outside the parameter's type or enumeration.
-        nlohmann::json number;
-        if (auto* i = std::get_if<long long>(&arg)) {
-            number = *i;
-        } else if (auto* d = std::get_if<double>(&arg)) {
-            number = *d;
-        } else {
-            throw fail("a number");
-        }
-        try {
-            if constexpr (std::is_enum_v<D>) {
-                auto value = NumberRead::Integer<std::underlying_type_t<D>>(number);
-                if (!EnumValues::Contains<D>(value)) {
-                    throw FieldError(number.dump() + " is not a value of this enumeration");
-                }
-                return static_cast<D>(value);
-            } else if constexpr (std::is_floating_point_v<D>) {
-                return NumberRead::Float<D>(number);
-            } else {
-                return NumberRead::Integer<D>(number);
-            }
-        } catch (const FieldError& e) {
-            throw std::invalid_argument("argument " + std::to_string(index + 1) + ": " + e.what());
-        }
+    } else if constexpr (std::is_enum_v<D>) {
+        return static_cast<D>(ConvertEnum<std::underlying_type_t<D>>(arg, index, &EnumValues::Contains<D>));
+    } else if constexpr (std::is_arithmetic_v<D>) {
+        return ConvertNumber<D>(arg, index);
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (auto* s = std::get_if<std::string>(&arg)) {
             return *s;
@@ -157,6 +182,13 @@ void TypeRegistry::RegisterMethod(const std::string& typeName, const std::string
         }
         (std::index_sequence_for<A...>{});
     });
+}
+
+template <class T>
+template <class C, class R, class... A>
+void MethodBinder<T>::operator()(const std::string& method, R (C::*fn)(A...)) {
+    static_assert(std::is_base_of_v<C, T>, "a type binds its own methods or its bases'");
+    TypeRegistry::RegisterMethod<C>(_typeName, method, fn);
 }
 
 } // namespace Platform

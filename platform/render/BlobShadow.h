@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include <string_view>
 
 namespace Platform {
 
@@ -9,6 +10,7 @@ namespace Platform {
 // lies on the plane y = groundHeight, under the object's position.
 class BlobShadow : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "BlobShadow";
     void Reflect(Fields& f) override;
 
     float Radius() const { return _radius; }

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -33,6 +34,7 @@ struct CameraRay {
 // into the screen, or into its target texture when it has one.
 class Camera : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Camera";
     void Reflect(Fields& f) override;
 
     // The first enabled camera, in creation order, on an active object that renders

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -19,6 +20,7 @@ class MeshRenderer;
 // name). A MeshRenderer belongs to its nearest marked ancestor.
 class ImpostorSource : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "ImpostorSource";
     void Reflect(Fields& f) override;
 
     const std::string& Key() const;

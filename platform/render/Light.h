@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Color.h"
 #include "platform/render/RenderBackend.h"
+#include <string_view>
 
 namespace Platform {
 
@@ -11,6 +12,7 @@ namespace Platform {
 // several lights the first one enabled is used; with none, a soft light from above.
 class Light : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Light";
     void Reflect(Fields& f) override;
 
     Color GetColor() const { return _color; }

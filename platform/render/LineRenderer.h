@@ -4,6 +4,7 @@
 #include "platform/math/Color.h"
 
 #include <glm/vec3.hpp>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -13,6 +14,7 @@ namespace Platform {
 // useWorldSpace is off, then in the object's space.
 class LineRenderer : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "LineRenderer";
     void Reflect(Fields& f) override;
 
     int PositionCount() const { return static_cast<int>(_positions.size()); }

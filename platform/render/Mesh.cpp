@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -114,9 +115,9 @@ void FieldTraits<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& d, const nl
     }
 }
 
-nlohmann::json FieldTraits<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& s,
-                                                         const WriteContext&) {
-    return s ? nlohmann::json(s->Name()) : nlohmann::json(nullptr);
+void FieldTraits<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& s, const WriteContext&,
+                                               nlohmann::json& out) {
+    out = s ? nlohmann::json(s->Name()) : nlohmann::json(nullptr);
 }
 
 } // namespace Platform

@@ -79,7 +79,7 @@ template <> struct FieldTraits<std::shared_ptr<Mesh>> {
     static const char* Name() { return "mesh"; }
     static void Copy(std::shared_ptr<Mesh>& d, const std::shared_ptr<Mesh>& s, const CloneMap&) { d = s; }
     static void Read(std::shared_ptr<Mesh>& d, const nlohmann::json& j, ReadContext&);
-    static nlohmann::json Write(const std::shared_ptr<Mesh>& s, const WriteContext&);
+    static void Write(const std::shared_ptr<Mesh>& s, const WriteContext&, nlohmann::json& out);
 };
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -18,6 +19,7 @@ class ImpostorSource;
 // missing-material colour.
 class MeshRenderer : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "MeshRenderer";
     void Reflect(Fields& f) override;
 
     const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,12 @@ void ParticleSystem::Reflect(Fields& f) {
     f("colorOverLifetime", colorOverLifetime);
     f("sizeOverLifetime", sizeOverLifetime);
     f("material", material);
+}
+
+void ParticleSystem::Bind(MethodBinder<ParticleSystem>& bind) {
+    bind("Play", &ParticleSystem::Play);
+    bind("Clear", &ParticleSystem::Clear);
+    bind("Emit", &ParticleSystem::Emit);
 }
 
 float ParticleSystem::Uniform() {

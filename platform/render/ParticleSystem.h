@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Color.h"
 #include "platform/reflect/EnumNames.h"
+#include "platform/reflect/MethodBinder.h"
 #include "platform/render/Material.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -56,6 +58,8 @@ struct GradientKey {
 // camera-facing quads, one draw per effect.
 class ParticleSystem : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "ParticleSystem";
+    static void Bind(MethodBinder<ParticleSystem>& bind);
     struct Particle {
         glm::vec3 position{0};
         glm::vec3 velocity{0};

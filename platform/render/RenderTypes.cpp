@@ -41,17 +41,8 @@ std::shared_ptr<RenderTexture> LoadRenderTexture(const std::filesystem::path& fi
 } // namespace
 
 void RenderTypes::Register() {
-    TypeRegistry::RegisterComponent<Camera>("Camera");
-    TypeRegistry::RegisterComponent<MeshRenderer>("MeshRenderer");
-    TypeRegistry::RegisterComponent<Light>("Light");
-    TypeRegistry::RegisterComponent<BlobShadow>("BlobShadow");
-    TypeRegistry::RegisterComponent<ParticleSystem>("ParticleSystem");
-    TypeRegistry::RegisterComponent<LineRenderer>("LineRenderer");
-    TypeRegistry::RegisterComponent<ImpostorSource>("ImpostorSource");
-
-    TypeRegistry::RegisterMethod<ParticleSystem>("ParticleSystem", "Play", &ParticleSystem::Play);
-    TypeRegistry::RegisterMethod<ParticleSystem>("ParticleSystem", "Clear", &ParticleSystem::Clear);
-    TypeRegistry::RegisterMethod<ParticleSystem>("ParticleSystem", "Emit", &ParticleSystem::Emit);
+    TypeRegistry::Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, LineRenderer,
+                           ImpostorSource>();
 
     AssetLibrary::RegisterLoader<Material>(&Material::LoadFile);
     AssetLibrary::RegisterLoader<Texture2D>(&Texture2D::LoadFile);

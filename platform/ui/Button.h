@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/reflect/Callbacks.h"
+#include "platform/reflect/MethodBinder.h"
 #include "platform/ui/Selectable.h"
+#include <string_view>
 
 namespace Platform {
 
@@ -9,6 +11,8 @@ namespace Platform {
 // by code) when it is clicked while enabled and interactable.
 class Button : public Selectable, public PointerClickHandler {
 public:
+    static constexpr std::string_view ContentName = "Button";
+    static void Bind(MethodBinder<Button>& bind);
     void Reflect(Fields& f) override;
 
     Callbacks& OnClick() { return _onClick; }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <glm/vec2.hpp>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -37,6 +38,7 @@ template <> struct EnumNames<CanvasScaleMode> {
 // order, so later elements lie on top.
 class Canvas : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Canvas";
     void Reflect(Fields& f) override;
 
     glm::vec2 ReferenceResolution() const { return _referenceResolution; }

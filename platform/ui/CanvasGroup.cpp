@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -23,6 +24,12 @@ void CanvasGroup::Reflect(Fields& f) {
     f("alpha", _alpha);
     f("interactable", _interactable);
     f("blocksRaycasts", _blocksRaycasts);
+}
+
+void CanvasGroup::Bind(MethodBinder<CanvasGroup>& bind) {
+    bind("SetAlpha", &CanvasGroup::SetAlpha);
+    bind("SetInteractable", &CanvasGroup::SetInteractable);
+    bind("SetBlocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
 }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {

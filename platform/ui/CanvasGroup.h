@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/reflect/MethodBinder.h"
+#include <string_view>
 
 namespace Platform {
 
@@ -13,6 +15,8 @@ class SceneObject;
 // decides. A disabled group has no effect.
 class CanvasGroup : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "CanvasGroup";
+    static void Bind(MethodBinder<CanvasGroup>& bind);
     void Reflect(Fields& f) override;
 
     float Alpha() const { return _alpha; }

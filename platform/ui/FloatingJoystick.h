@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -18,6 +19,7 @@ namespace Platform {
 // gamepad; letting go, or the stick going away, sets them back to zero.
 class FloatingJoystick : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "FloatingJoystick";
     void Reflect(Fields& f) override;
 
     RectTransform* Base() const { return _base.Get(); }

@@ -5,6 +5,7 @@
 #include "platform/ui/UiMesh.h"
 
 #include <glm/vec2.hpp>
+#include <string_view>
 
 namespace Platform {
 
@@ -15,6 +16,7 @@ class RectTransform;
 // target also catches the pointer over its rectangle.
 class Graphic : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Graphic";
     void Reflect(Fields& f) override;
 
     Color GetColor() const { return _color; }

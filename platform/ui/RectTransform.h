@@ -5,6 +5,7 @@
 
 #include <array>
 #include <glm/vec2.hpp>
+#include <string_view>
 
 namespace Platform {
 
@@ -22,6 +23,7 @@ namespace Platform {
 // Under a Canvas the world units are screen pixels, origin at the bottom left.
 class RectTransform : public Transform {
 public:
+    static constexpr std::string_view ContentName = "RectTransform";
     void Reflect(Fields& f) override;
 
     glm::vec2 AnchorMin() const { return _anchorMin; }

@@ -3,6 +3,7 @@
 #include "platform/core/ActiveList.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
@@ -16,6 +17,10 @@ void Selectable::Reflect(Fields& f) {
     f("normalColor", _normalColor);
     f("pressedColor", _pressedColor);
     f("disabledColor", _disabledColor);
+}
+
+void Selectable::Bind(MethodBinder<Selectable>& bind) {
+    bind("SetInteractable", &Selectable::SetInteractable);
 }
 
 void Selectable::SetInteractable(bool interactable) {

@@ -3,9 +3,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
+#include "platform/reflect/MethodBinder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
 
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -17,6 +19,8 @@ namespace Platform {
 // interactable.
 class Selectable : public Behaviour, public PointerDownHandler, public PointerUpHandler {
 public:
+    static constexpr std::string_view ContentName = "Selectable";
+    static void Bind(MethodBinder<Selectable>& bind);
     void Reflect(Fields& f) override;
 
     bool Interactable() const { return _interactable; }

@@ -5,6 +5,7 @@
 #include "platform/ui/UiMesh.h"
 
 #include <glm/vec2.hpp>
+#include <string_view>
 
 namespace Platform {
 
@@ -13,6 +14,7 @@ namespace Platform {
 // shadow fades with the graphic's own alpha.
 class Shadow : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "Shadow";
     void Reflect(Fields& f) override;
 
     Color EffectColor() const { return _effectColor; }

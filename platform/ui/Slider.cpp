@@ -1,6 +1,7 @@
 #include "platform/ui/Slider.h"
 
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@ void Slider::Reflect(Fields& f) {
     f("wholeNumbers", _wholeNumbers);
     f("value", _value);
     f("onValueChanged", _onValueChanged);
+}
+
+void Slider::Bind(MethodBinder<Slider>& bind) {
+    bind("SetValue", &Slider::SetValue);
+    bind("SetNormalizedValue", &Slider::SetNormalizedValue);
 }
 
 float Slider::Clamped(float value) const {

@@ -3,10 +3,12 @@
 #include "platform/core/Event.h"
 #include "platform/reflect/Callbacks.h"
 #include "platform/reflect/EnumNames.h"
+#include "platform/reflect/MethodBinder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 #include <array>
+#include <string_view>
 
 namespace Platform {
 
@@ -27,6 +29,8 @@ template <> struct EnumNames<SliderDirection> {
 // runs the authored value-changed calls and then raises OnValueChanged.
 class Slider : public Selectable, public PointerDragHandler {
 public:
+    static constexpr std::string_view ContentName = "Slider";
+    static void Bind(MethodBinder<Slider>& bind);
     void Reflect(Fields& f) override;
 
     float Value() const { return _value; }

@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>
@@ -15,6 +16,10 @@ void Text::Reflect(Fields& f) {
     f("alignment", _alignment);
     f("wrap", _wrap);
     Graphic::Reflect(f);
+}
+
+void Text::Bind(MethodBinder<Text>& bind) {
+    bind("SetText", &Text::SetText);
 }
 
 void Text::PopulateMesh(UiMesh& mesh) const {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/reflect/EnumNames.h"
+#include "platform/reflect/MethodBinder.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLayout.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -29,6 +31,8 @@ template <> struct EnumNames<TextAnchor> {
 // to fit the width; text taller than the rectangle runs over its edge.
 class Text : public Graphic {
 public:
+    static constexpr std::string_view ContentName = "Text";
+    static void Bind(MethodBinder<Text>& bind);
     void Reflect(Fields& f) override;
 
     const std::string& GetText() const { return _text; }

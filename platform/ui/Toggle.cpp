@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform {
@@ -10,6 +11,10 @@ void Toggle::Reflect(Fields& f) {
     f("isOn", _isOn);
     f("graphic", _graphic);
     f("onValueChanged", _onValueChanged);
+}
+
+void Toggle::Bind(MethodBinder<Toggle>& bind) {
+    bind("SetIsOn", &Toggle::SetIsOn);
 }
 
 void Toggle::SetIsOn(bool on) {

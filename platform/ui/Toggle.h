@@ -2,8 +2,10 @@
 
 #include "platform/core/Event.h"
 #include "platform/reflect/Callbacks.h"
+#include "platform/reflect/MethodBinder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include <string_view>
 
 namespace Platform {
 
@@ -12,6 +14,8 @@ namespace Platform {
 // OnValueChanged with the new state; its mark graphic shows only while it is on.
 class Toggle : public Selectable, public PointerClickHandler {
 public:
+    static constexpr std::string_view ContentName = "Toggle";
+    static void Bind(MethodBinder<Toggle>& bind);
     void Reflect(Fields& f) override;
 
     bool IsOn() const { return _isOn; }

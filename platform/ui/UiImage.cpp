@@ -1,6 +1,7 @@
 #include "platform/ui/UiImage.h"
 
 #include "platform/reflect/Fields.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/ImageFill.h"
 #include "platform/ui/RectTransform.h"
 
@@ -17,6 +18,10 @@ void UiImage::Reflect(Fields& f) {
     f("fillOrigin", _fillOrigin);
     f("fillAmount", _fillAmount);
     f("fillClockwise", _fillClockwise);
+}
+
+void UiImage::Bind(MethodBinder<UiImage>& bind) {
+    bind("SetFillAmount", &UiImage::SetFillAmount);
 }
 
 void UiImage::SetFillAmount(float amount) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/reflect/EnumNames.h"
+#include "platform/reflect/MethodBinder.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 namespace Platform {
 
@@ -30,6 +32,8 @@ template <> struct EnumNames<FillMethod> {
 // Content names it "Image"; in code it is UiImage, beside the screenshot's Image.
 class UiImage : public Graphic {
 public:
+    static constexpr std::string_view ContentName = "Image";
+    static void Bind(MethodBinder<UiImage>& bind);
     void Reflect(Fields& f) override;
 
     const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }

@@ -15,31 +15,9 @@
 namespace Platform {
 
 void UiTypes::Register() {
-    TypeRegistry::RegisterComponent<RectTransform>("RectTransform");
-    TypeRegistry::RegisterComponent<Canvas>("Canvas");
-    TypeRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
-    TypeRegistry::RegisterAbstract<Graphic>("Graphic");
-    TypeRegistry::RegisterComponent<UiImage>("Image");
-    TypeRegistry::RegisterComponent<Text>("Text");
-    TypeRegistry::RegisterComponent<Shadow>("Shadow");
-    TypeRegistry::RegisterAbstract<Selectable>("Selectable");
-    TypeRegistry::RegisterComponent<Button>("Button");
-    TypeRegistry::RegisterComponent<Toggle>("Toggle");
-    TypeRegistry::RegisterComponent<Slider>("Slider");
-    TypeRegistry::RegisterComponent<FloatingJoystick>("FloatingJoystick");
-
-    TypeRegistry::RegisterMethod<Selectable>("Selectable", "SetInteractable", &Selectable::SetInteractable);
-    TypeRegistry::RegisterMethod<Button>("Button", "Click", &Button::Click);
-    TypeRegistry::RegisterMethod<Toggle>("Toggle", "SetIsOn", &Toggle::SetIsOn);
-    TypeRegistry::RegisterMethod<Slider>("Slider", "SetValue", &Slider::SetValue);
-    TypeRegistry::RegisterMethod<Slider>("Slider", "SetNormalizedValue", &Slider::SetNormalizedValue);
-    TypeRegistry::RegisterMethod<UiImage>("Image", "SetFillAmount", &UiImage::SetFillAmount);
-    TypeRegistry::RegisterMethod<Text>("Text", "SetText", &Text::SetText);
-    TypeRegistry::RegisterMethod<CanvasGroup>("CanvasGroup", "SetAlpha", &CanvasGroup::SetAlpha);
-    TypeRegistry::RegisterMethod<CanvasGroup>("CanvasGroup", "SetInteractable",
-                                              &CanvasGroup::SetInteractable);
-    TypeRegistry::RegisterMethod<CanvasGroup>("CanvasGroup", "SetBlocksRaycasts",
-                                              &CanvasGroup::SetBlocksRaycasts);
+    TypeRegistry::RegisterAbstract<Graphic, Selectable>();
+    TypeRegistry::Register<RectTransform, Canvas, CanvasGroup, UiImage, Text, Shadow, Button, Toggle, Slider,
+                           FloatingJoystick>();
 }
 
 } // namespace Platform

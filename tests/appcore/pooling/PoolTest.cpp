@@ -8,6 +8,7 @@
 #include "platform/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace AppCore::Pooling;
 using Platform::Ref;

@@ -1,6 +1,11 @@
 #include "PhysicsFixture.h"
 
+#include "platform/math/Rotation.h"
 #include "platform/physics/Physics.h"
+#include "platform/reflect/Asset.h"
+#include "platform/reflect/ReadContext.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace Platform;
 

@@ -90,8 +90,9 @@ TEST(LevelOfDetailTest, ContentNamesLevelsAndGetsClearErrorsForBadOnes) {
     NoReferences context;
     FieldTraits<std::shared_ptr<Mesh>>::Read(mesh, nlohmann::json("cylinder@1"), context);
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(FieldTraits<std::shared_ptr<Mesh>>::Write(mesh, WriteContext{}), "cylinder@1")
-        << "a level written out reads back as the same mesh";
+    nlohmann::json written;
+    FieldTraits<std::shared_ptr<Mesh>>::Write(mesh, WriteContext{}, written);
+    EXPECT_EQ(written, "cylinder@1") << "a level written out reads back as the same mesh";
     for (const char* bad : {"sphere@4", "sphere@x", "sphere@", "cube@1", "blob@1"}) {
         EXPECT_EQ(Mesh::Builtin(bad), nullptr) << bad;
         EXPECT_THROW(FieldTraits<std::shared_ptr<Mesh>>::Read(mesh, nlohmann::json(bad), context), FieldError)
