@@ -8,7 +8,9 @@
 // Setup arrive innermost first.
 class MenuState {
 public:
+    // Raised with the state about to be entered, while CurrentState still reads the old one.
     Platform::Event<MenuStateType> OnBeforeStateChangedEvent;
+    // Raised with the state just entered, which CurrentState already reads.
     Platform::Event<MenuStateType> OnAfterStateChangedEvent;
 
     MenuStateType CurrentState() const { return _currentState; }
