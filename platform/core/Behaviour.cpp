@@ -43,8 +43,12 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Behaviour::StopRoutine(const RoutineHandle& handle) { SceneHost::Get().Routines().Stop(handle); }
+void Behaviour::StopRoutine(const RoutineHandle& handle) {
+    SceneHost::Get().Routines().Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { SceneHost::Get().Routines().StopAll(this); }
+void Behaviour::StopAllRoutines() {
+    SceneHost::Get().Routines().StopAll(this);
+}
 
 } // namespace Platform

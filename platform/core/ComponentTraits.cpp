@@ -13,7 +13,9 @@ std::unordered_map<std::type_index, ComponentFactories::Factory>& Map() {
 }
 } // namespace
 
-void ComponentFactories::Add(std::type_index type, Factory factory) { Map()[type] = std::move(factory); }
+void ComponentFactories::Add(std::type_index type, Factory factory) {
+    Map()[type] = std::move(factory);
+}
 
 std::unique_ptr<Component> ComponentFactories::Create(const std::type_info& type) {
     // type_index hashes and compares mangled names; cloning asks for every component
@@ -36,6 +38,8 @@ std::unique_ptr<Component> ComponentFactories::Create(std::type_index type) {
     return it == Map().end() ? nullptr : it->second();
 }
 
-bool ComponentFactories::Has(std::type_index type) { return Map().count(type) != 0; }
+bool ComponentFactories::Has(std::type_index type) {
+    return Map().count(type) != 0;
+}
 
 } // namespace Platform

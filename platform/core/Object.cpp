@@ -55,8 +55,12 @@ Object* Object::Resolve(ObjectHandle handle) {
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-bool Object::IsAlive(ObjectHandle handle) { return Resolve(handle) != nullptr; }
+bool Object::IsAlive(ObjectHandle handle) {
+    return Resolve(handle) != nullptr;
+}
 
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() {
+    return Table().live;
+}
 
 } // namespace Platform

@@ -13,6 +13,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
 
+    // clang-format 14 would join each constraint to its constructor on one line.
+    // clang-format off
     template <class U>
         requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
     Ref(U* target) {
@@ -25,6 +27,7 @@ public:
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : _handle(other.RawHandle()), _ptr(other.RawPointer()) {}
+    // clang-format on
 
     // For interface targets: the object whose lifetime decides, and the interface pointer.
     Ref(const Object* owner, T* target) {

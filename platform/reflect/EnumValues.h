@@ -70,7 +70,7 @@ template <class E> using Window = std::make_integer_sequence<int, ProbeHighest -
 
 // Whether `v`, already known to fit the underlying type, is a value of E.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool Contains(long long v) {
     if constexpr (NamedEnum<E>) {
         for (auto& [value, name] : EnumNames<E>::values) {

@@ -144,7 +144,8 @@ Node HeroParts::Hand(int side) const {
         break;
     case HandProp::Hammer:
         hand.Child(Node::Piece("Handle", "cube", _accent, {0, -s / 2, palm + 0.12f}, {0.05f, 0.05f, 0.26f}));
-        hand.Child(Node::Piece("HammerHead", "cube", _primary, {0, -s / 2, palm + 0.3f}, {0.24f, 0.18f, 0.14f}));
+        hand.Child(
+            Node::Piece("HammerHead", "cube", _primary, {0, -s / 2, palm + 0.3f}, {0.24f, 0.18f, 0.14f}));
         break;
     case HandProp::Claws:
         for (int i = -1; i <= 1; ++i) {
