@@ -1,0 +1,21 @@
+#include "game/enemies/PickupTypes.h"
+
+#include "game/enemies/ExperiencesItem.h"
+#include "game/enemies/ExperiencesPool.h"
+#include "game/enemies/Heart.h"
+#include "game/enemies/HeartsSpawner.h"
+#include "game/enemies/SmartParticle.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace Game {
+
+void PickupTypes::Register() {
+    using Platform::TypeRegistry;
+    TypeRegistry::RegisterComponent<ExperiencesItem>("ExperiencesItem");
+    TypeRegistry::RegisterComponent<ExperiencesPool>("ExperiencesPool");
+    TypeRegistry::RegisterComponent<Heart>("Heart");
+    TypeRegistry::RegisterComponent<HeartsSpawner>("HeartsSpawner");
+    TypeRegistry::RegisterComponent<SmartParticle>("SmartParticle");
+}
+
+} // namespace Game
