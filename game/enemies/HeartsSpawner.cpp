@@ -3,6 +3,7 @@
 #include "game/enemies/Heart.h"
 #include "game/enemies/PickupEvents.h"
 #include "game/level/ILevelRun.h"
+#include "game/level/ILevelState.h"
 #include "game/player/Player.h"
 #include "platform/core/Random.h"
 #include "platform/reflect/Fields.h"
@@ -39,6 +40,12 @@ void HeartsSpawner::Start() {
         return;
     }
     level->LevelStarted().Subscribe(this, &HeartsSpawner::StartSpawning);
+    // A level started before this first frame (a start in the frame the scene loaded)
+    // would otherwise never get a heart.
+    const ILevelState* state = ILevelState::Current();
+    if (state != nullptr && state->CurrentLevelState() != ELevelState::Start) {
+        StartSpawning();
+    }
 }
 
 void HeartsSpawner::StartSpawning() {

@@ -215,6 +215,14 @@ TEST_F(PickupsTest, HeartsAppearEveryIntervalOfPlayAroundTheHero) {
     EXPECT_EQ(spawner->Hearts()->GetActiveElements().size(), 3u);
 }
 
+TEST_F(PickupsTest, ASpawnerWhoseFirstFrameComesAfterTheStartStillPlacesHearts) {
+    Play(); // started in the frame the scene loaded, before the spawner's first frame
+    HeartsSpawner* spawner = MakeSpawner(1);
+    Seconds(1.1);
+    EXPECT_EQ(events, std::vector<std::string>{"placed heart 40"});
+    EXPECT_EQ(spawner->Hearts()->GetActiveElements().size(), 1u);
+}
+
 TEST_F(PickupsTest, AHeartPopsUpAndTurnsFiftyDegreesASecond) {
     HeartsSpawner* spawner = MakeSpawner(1);
     Frames(1);
