@@ -2,6 +2,7 @@
 #include "game/enemies/ExperiencesPool.h"
 #include "game/enemies/Heart.h"
 #include "game/enemies/HeartsSpawner.h"
+#include "game/enemies/SmartParticle.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "platform/app/Program.h"
@@ -16,8 +17,11 @@
 #include "platform/navigation/NavMeshHit.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/reflect/Cloner.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <cmath>
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <string>
@@ -122,5 +126,38 @@ TEST_F(ArenaSceneTest, ThePickupsAreAuthoredWithTheirPools) {
         ADD_FAILURE() << w;
     }
 }
+
+// Each effect loads cleanly and shows particles within a frame or two of being played.
+class ParticlePrefab : public ArenaSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ParticlePrefab, LoadsAndPlays) {
+    int errorsBefore = _log.Count(Platform::LogLevel::Error);
+    Platform::SceneObject* prefab = Platform::PrefabLibrary::Load(GetParam());
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(_log.Count(Platform::LogLevel::Error), errorsBefore);
+    Platform::SceneObject* owner = Platform::SceneObject::Create("Owner");
+    Platform::SceneObject* effect = Platform::Cloner::Instantiate(*prefab, owner->GetTransform());
+    effect->SetActive(true);
+    auto* particles = effect->GetComponent<Platform::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    if (auto* smart = effect->GetComponent<SmartParticle>()) {
+        smart->PlayWithoutParent();
+    } else {
+        particles->Play();
+    }
+    Frames(3);
+    EXPECT_GT(particles->ParticleCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, ParticlePrefab,
+                         ::testing::Values("prefabs/particles/enemy_death.prefab.json",
+                                           "prefabs/particles/experience_gained.prefab.json",
+                                           "prefabs/particles/healed.prefab.json",
+                                           "prefabs/particles/hero_air.prefab.json"),
+                         [](const auto& info) {
+                             std::string name = std::filesystem::path(info.param).stem().stem().string();
+                             std::erase(name, '_');
+                             return name;
+                         });
 
 } // namespace
