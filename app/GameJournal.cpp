@@ -1,6 +1,7 @@
 #include "GameJournal.h"
 
 #include "game/flow/CameraController.h"
+#include "game/enemies/PickupEvents.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
@@ -19,11 +20,23 @@ GameJournal::GameJournal(Platform::SceneHost& host) : _host(host) {
         fields["analytics"] = parsed.is_discarded() ? nlohmann::json(line) : parsed;
         EventJournal::Write("analytics", fields);
     });
+    _pickupPlacedToken = Game::PickupEvents::OnPlaced().Subscribe(
+        [](Game::EPickupKind kind, float amount, glm::vec3 position) {
+            EventJournal::Write("pickupPlaced", {{"kind", Game::PickupKindName(kind)},
+                                                 {"amount", amount},
+                                                 {"position", {position.x, position.y, position.z}}});
+        });
+    _pickupCollectedToken = Game::PickupEvents::OnCollected().Subscribe([](Game::EPickupKind kind,
+                                                                           float amount) {
+        EventJournal::Write("pickupCollected", {{"kind", Game::PickupKindName(kind)}, {"amount", amount}});
+    });
 }
 
 GameJournal::~GameJournal() {
     _host.OnSceneLoaded.Unsubscribe(_sceneToken);
     Platform::Analytics::OnEvent().Unsubscribe(_analyticsToken);
+    Game::PickupEvents::OnPlaced().Unsubscribe(_pickupPlacedToken);
+    Game::PickupEvents::OnCollected().Unsubscribe(_pickupCollectedToken);
 }
 
 void GameJournal::OnSceneLoaded(Platform::Scene& scene) {

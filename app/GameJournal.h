@@ -8,7 +8,8 @@ class Scene;
 } // namespace Platform
 
 // Writes what happens in a run to the event file: scene loads, every level state
-// change, analytics events, camera shakes, and the hero's hits, level-ups and death, each with
+// change, analytics events, camera shakes, the hero's hits, level-ups and death, and
+// pickups placed and collected, each with
 // its frame and game time, so a headless run can be checked from outside.
 class GameJournal {
 public:
@@ -24,4 +25,6 @@ private:
     Platform::SceneHost& _host;
     Platform::EventToken _sceneToken;
     Platform::EventToken _analyticsToken;
+    Platform::EventToken _pickupPlacedToken;
+    Platform::EventToken _pickupCollectedToken;
 };

@@ -5,6 +5,7 @@
 #include "appcore/audio/AppCoreAudioTypes.h"
 #include "appcore/pooling/PoolingTypes.h"
 #include "game/audio/GameAudioTypes.h"
+#include "game/enemies/PickupTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/player/GamePlayerTypes.h"
 #include "game/ui/GameUITypes.h"
@@ -18,4 +19,5 @@ void GameRegistration::Register() {
     Game::GameFlowTypes::Register();
     Game::GamePlayerTypes::Register();
     Game::GameUITypes::Register();
+    Game::PickupTypes::Register();
 }

@@ -54,7 +54,8 @@ void LevelManager::Bind(Platform::MethodBinder<LevelManager>& bind) {
 void LevelManager::Awake() {
     // Registered before anything else: the hero looks the level up while it is cloned.
     if (_instance.Claim(this)) {
-        SetCurrent(this, this);
+        ILevelState::SetCurrent(this, this);
+        ILevelRun::SetCurrent(this, this);
         Init();
     }
 }

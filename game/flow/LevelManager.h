@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/level/ELevelState.h"
+#include "game/level/ILevelRun.h"
 #include "game/level/ILevelState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
@@ -31,7 +32,7 @@ class UIManager;
 // Owns one run of a level: it clones the hero, sets up the level's parts, and moves
 // the level through its states. Every state change is stored before it is announced,
 // and announced even when the state stays the same.
-class LevelManager : public Platform::Behaviour, public ILevelState {
+class LevelManager : public Platform::Behaviour, public ILevelState, public ILevelRun {
 public:
     static constexpr std::string_view ContentName = "LevelManager";
     static void Bind(Platform::MethodBinder<LevelManager>& bind);
@@ -51,6 +52,8 @@ public:
     }
     // The hero cloned when the level was created.
     Game::Player* Player() const { return _player.Get(); }
+    Game::Player* Hero() const override { return _player.Get(); }
+    Platform::Event<>& LevelStarted() override { return OnLevelStarted; }
     // The level's shared parts, as the scene authors them; each is null while the scene
     // does not carry it.
     Game::UIManager* UI() const { return _ui.Get(); }

@@ -51,7 +51,11 @@ public:
 };
 
 // A shared part without set-up of its own, standing where the scene would author one.
-template <class Part> class SharedPart : public Part {};
+template <class Part> class SharedPart : public Part {
+protected:
+    // Its own set-up (a pool filling itself) is not what these tests watch.
+    void Awake() override {}
+};
 
 template <class Part> Part* MakePart(const char* name) {
     return Platform::SceneObject::Create(name)->AddComponent<Part>();
