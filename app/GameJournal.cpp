@@ -1,7 +1,7 @@
 #include "GameJournal.h"
 
-#include "game/flow/CameraController.h"
 #include "game/enemies/PickupEvents.h"
+#include "game/flow/CameraController.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"

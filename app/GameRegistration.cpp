@@ -9,12 +9,14 @@
 #include "game/flow/GameFlowTypes.h"
 #include "game/player/GamePlayerTypes.h"
 #include "game/ui/GameUITypes.h"
+#include "smartui/SmartUITypes.h"
 
 void GameRegistration::Register() {
     AppCore::AppCoreTypes::Register();
     AppCore::Pooling::PoolingTypes::Register();
     AppCore::InputControllerTypes::Register();
     AppCore::AppCoreAudioTypes::Register();
+    SmartUI::SmartUITypes::Register();
     Game::GameAudioTypes::Register();
     Game::GameFlowTypes::Register();
     Game::GamePlayerTypes::Register();
