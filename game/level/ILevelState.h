@@ -8,12 +8,17 @@ class Object;
 
 namespace Game {
 
+class Player;
+
 // Where the running level stands, for the parts of it that sit below the level manager
 // and must not depend on it. The manager registers itself as it claims the level.
 class ILevelState {
 public:
     virtual ~ILevelState() = default;
     virtual ELevelState CurrentLevelState() const = 0;
+    // The hero of the level, for the parts that act on it from below the level manager
+    // (the skills' upgrades raise its stats); null while there is none.
+    virtual Game::Player* Player() const { return nullptr; }
 
     // The registered level, or null; one whose object was destroyed counts as absent.
     static const ILevelState* Current();
