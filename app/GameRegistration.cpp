@@ -7,6 +7,7 @@
 #include "game/audio/GameAudioTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/player/GamePlayerTypes.h"
+#include "game/skills/GameSkillsTypes.h"
 
 void GameRegistration::Register() {
     AppCore::AppCoreTypes::Register();
@@ -16,4 +17,5 @@ void GameRegistration::Register() {
     Game::GameAudioTypes::Register();
     Game::GameFlowTypes::Register();
     Game::GamePlayerTypes::Register();
+    Game::GameSkillsTypes::Register();
 }
