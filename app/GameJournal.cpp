@@ -6,6 +6,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
+#include "game/skills/SkillBase.h"
+#include "game/skills/SkillsController.h"
 #include "platform/app/EventJournal.h"
 #include "platform/core/SceneHost.h"
 #include "platform/services/Analytics.h"
@@ -85,5 +87,29 @@ void GameJournal::FollowLevel() {
                 EventJournal::Write("levelUp", {{"level", experiences->Level()}});
             },
             player);
+    }
+    FollowHeroBody(*player);
+}
+
+void GameJournal::FollowHeroBody(Game::Player& player) {
+    Game::Player* hero = &player;
+    hero->OnRagdolled.Subscribe(
+        [hero] {
+            EventJournal::Write("heroRagdolled", {{"parts", hero->RagdollPartCount()}});
+        },
+        hero);
+    Game::SkillsController* controller = player.SkillsController();
+    if (controller == nullptr) {
+        return;
+    }
+    for (Game::SkillBase* skill : controller->GetComponentsInChildren<Game::SkillBase>(true)) {
+        skill->OnActivated.Subscribe(
+            [skill] {
+                EventJournal::Write("skillActivated",
+                                    {{"hero", Game::HeroName(skill->Info().Name())},
+                                     {"part", Game::PartOfBodyName(skill->Info().PartOfBody())},
+                                     {"level", skill->Level()}});
+            },
+            skill);
     }
 }

@@ -7,10 +7,14 @@ class SceneHost;
 class Scene;
 } // namespace Platform
 
+namespace Game {
+class Player;
+}
+
 // Writes what happens in a run to the event file: scene loads, every level state
-// change, analytics events, camera shakes, the hero's hits, level-ups and death, and
-// pickups placed and collected, each with
-// its frame and game time, so a headless run can be checked from outside.
+// change, analytics events, camera shakes, the hero's hits, level-ups, death and fall, the
+// skills it takes, and pickups placed and collected, each with its frame and game time,
+// so a headless run can be checked from outside.
 class GameJournal {
 public:
     explicit GameJournal(Platform::SceneHost& host);
@@ -21,6 +25,7 @@ public:
 private:
     void OnSceneLoaded(Platform::Scene& scene);
     void FollowLevel();
+    void FollowHeroBody(Game::Player& player);
 
     Platform::SceneHost& _host;
     Platform::EventToken _sceneToken;

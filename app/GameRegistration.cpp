@@ -8,6 +8,7 @@
 #include "game/enemies/PickupTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/player/GamePlayerTypes.h"
+#include "game/skills/GameSkillsTypes.h"
 #include "game/ui/GameUITypes.h"
 #include "smartui/SmartUITypes.h"
 
@@ -22,4 +23,5 @@ void GameRegistration::Register() {
     Game::GamePlayerTypes::Register();
     Game::GameUITypes::Register();
     Game::PickupTypes::Register();
+    Game::GameSkillsTypes::Register();
 }

@@ -8,6 +8,8 @@ class Object;
 
 namespace Game {
 
+class Player;
+
 // Where the running level stands, for the parts of it that sit below the level manager
 // and must not depend on it. The manager registers itself as it claims the level.
 class ICameraShakes;
@@ -17,6 +19,9 @@ class ILevelState {
 public:
     virtual ~ILevelState() = default;
     virtual ELevelState CurrentLevelState() const = 0;
+    // The hero of the level, for the parts that act on it from below the level manager
+    // (the skills' upgrades raise its stats); null while there is none.
+    virtual Game::Player* Player() const { return nullptr; }
 
     // The level's interface and camera as the hero and the enemies use them; null while
     // the scene does not carry them.

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
+class Animator;
 class Fields;
-}
+class Rigidbody;
+} // namespace Platform
 
 namespace Game {
 
 class PlayerExperiences;
 class PlayerHealth;
 class PlayerStats;
+class SkillsController;
 class TopDownMovement;
 
 // Root of the hero. It builds the hero's stats and experience counter when it is
@@ -48,6 +53,14 @@ public:
     const PlayerPivots& Pivots() const { return _pivots; }
     // Anchor of the hero's health bar.
     Platform::Transform* HealthPointer() const { return _healthPointer.Get(); }
+    // The first skill controller on the hero or below it, found on creation; null without one.
+    Game::SkillsController* SkillsController() const { return _skillsController.Get(); }
+    // Raised by the death handler once the body's bones are the physics'; before the
+    // level hears of the death.
+    Platform::Event<> OnRagdolled;
+    // Whether death has handed the body's bones to the physics.
+    bool IsRagdoll() const { return _isRagdoll; }
+    size_t RagdollPartCount() const { return _ragdollParts.size(); }
 
     void Reflect(Platform::Fields& f) override;
 
@@ -57,7 +70,11 @@ protected:
 private:
     void SpawnHealthBar();
     void OnTakeDamage();
+    void FindSkillsController();
+    void FindBody();
+    void OnDied();
     void OnMoveSpeedChanged();
+    void EnableRagdoll();
 
     Platform::Ref<PlayerHealth> _health;
     std::shared_ptr<PlayerExperiences> _experiences;
@@ -65,6 +82,12 @@ private:
     Platform::Ref<TopDownMovement> _movement;
     PlayerPivots _pivots;
     Platform::Ref<Platform::Transform> _healthPointer;
+    Platform::Ref<Game::SkillsController> _skillsController;
+    Platform::Ref<Platform::SceneObject> _skillsObject;
+    // The model's animator and the bones of its ragdoll, which wait kinematic until death.
+    Platform::Ref<Platform::Animator> _animator;
+    std::vector<Platform::Ref<Platform::Rigidbody>> _ragdollParts;
+    bool _isRagdoll = false;
 };
 
 } // namespace Game

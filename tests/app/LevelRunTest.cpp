@@ -115,7 +115,7 @@ TEST(LevelRun, BootsStartsResumesDiesAndRestartsWithEveryEventInTheFile) {
         } else if (type == "analytics") {
             analytics.push_back(e["analytics"]["status"]);
             order.push_back("analytics " + analytics.back());
-        } else if (type == "heroHit" || type == "heroDeath") {
+        } else if (type == "heroHit" || type == "heroDeath" || type == "heroRagdolled") {
             order.push_back(type);
         }
     }
@@ -124,8 +124,8 @@ TEST(LevelRun, BootsStartsResumesDiesAndRestartsWithEveryEventInTheFile) {
                                                 "Start"}));
     EXPECT_EQ(analytics, (std::vector<std::string>{"Start", "Fail"}));
     EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "analytics Start",
-                                               "Gameplay", "heroHit", "heroDeath", "Lose", "analytics Fail",
-                                               "Start"}));
+                                               "Gameplay", "heroHit", "heroDeath", "heroRagdolled", "Lose",
+                                               "analytics Fail", "Start"}));
 
     // Nothing at error level beyond the configuration errors of the parts not in the scene yet.
     for (const auto& message : log.Messages(Platform::LogLevel::Error)) {

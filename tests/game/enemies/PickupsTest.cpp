@@ -288,7 +288,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PickupsTest, AnIntervalTooShortIsRepairedWithAWarning) {
     HeartsSpawner* spawner = MakeSpawner(0);
     EXPECT_FLOAT_EQ(spawner->SpawnInterval(), HeartsSpawner::DefaultSpawnInterval);
-    EXPECT_EQ(_log.Count(Platform::LogLevel::Warning), 1);
+    // The bare test hero warns of its own missing parts; only the spawner's warning counts here.
+    int repairs = 0;
+    for (const std::string& warning : _log.Messages(Platform::LogLevel::Warning)) {
+        repairs += warning.find("_spawnInterval") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(repairs, 1);
 }
 
 } // namespace

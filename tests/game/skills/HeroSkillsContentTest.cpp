@@ -1,0 +1,88 @@
+// The skills the hero template carries until the real ones come: five body parts, each
+// offering a plain skill whose authored upgrades resolve and raise the hero's stats.
+#include "GameRegistration.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerStats.h"
+#include "game/skills/IDamagableSkill.h"
+#include "game/skills/SkillBase.h"
+#include "game/skills/SkillsController.h"
+#include "platform/app/Program.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/PrefabLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "tests/game/GameTestKit.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+using namespace Game;
+
+namespace {
+
+class HeroSkillsContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Platform::Program::RegisterEngineTypes();
+        GameRegistration::Register();
+    }
+    void SetUp() override {
+        Platform::AssetLibrary::ClearRoots();
+        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
+        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
+    }
+    void TearDown() override {
+        _host.Clear();
+        Platform::PrefabLibrary::Clear();
+        Platform::AssetLibrary::ClearCache();
+    }
+    Platform::SceneHost _host;
+};
+
+TEST_F(HeroSkillsContentTest, EveryBodyPartOffersAPlainSkillWhoseUpgradesRaiseTheHerosStats) {
+    Platform::SceneObject* heroTemplate = Platform::PrefabLibrary::Load("prefabs/hero.prefab.json");
+    ASSERT_NE(heroTemplate, nullptr);
+    LevelManager* level =
+        GameTest::MakeLevel(heroTemplate->GetComponent<Player>(), {GameTest::MakePoint("Spawn", {0, 0, 0})});
+    Player* hero = level->Player();
+    ASSERT_NE(hero, nullptr);
+    SkillsController* controller = hero->SkillsController();
+    ASSERT_NE(controller, nullptr);
+
+    Platform::LogCapture log;
+    std::vector<SkillBase*> offer = controller->GetRandomSkills();
+    ASSERT_EQ(offer.size(), 5u);
+    std::set<SkillInfo::EPartOfBody> parts;
+    const PlayerStats& stats = *hero->Stats();
+    for (SkillBase* skill : offer) {
+        parts.insert(skill->Info().PartOfBody());
+        EXPECT_EQ(dynamic_cast<IDamagableSkill*>(skill), nullptr) << "a plain skill deals no damage";
+        EXPECT_FALSE(skill->IsActive());
+        EXPECT_EQ(skill->GetTransform()->Parent()->Parent(), controller->GetTransform());
+        // Every upgrade has its text and changes at least one stat.
+        const size_t entries = skill->LevelUps().size();
+        EXPECT_GE(entries, 1u);
+        for (size_t i = 0; i < entries; ++i) {
+            EXPECT_FALSE(skill->GetDescription().empty())
+                << skill->GetSceneObject()->Name() << " entry " << i;
+            const auto before = std::make_tuple(stats.Armor(), stats.Miss(), stats.MoveSpeed());
+            if (i == 0) {
+                skill->Activate();
+            } else {
+                skill->LevelUp();
+            }
+            EXPECT_NE(std::make_tuple(stats.Armor(), stats.Miss(), stats.MoveSpeed()), before)
+                << skill->GetSceneObject()->Name() << " entry " << i << " changed nothing";
+        }
+        EXPECT_TRUE(skill->IsMaxLevel());
+    }
+    EXPECT_EQ(parts.size(), 5u) << "each skill names the body part of its group";
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+    EXPECT_EQ(controller->GetActiveSkills().size(), 5u);
+    EXPECT_TRUE(controller->GetRandomSkills().empty());
+}
+
+} // namespace
