@@ -1,5 +1,6 @@
 #include "game/skills/SeparateTrigger.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 
 namespace Game {
