@@ -1,12 +1,16 @@
 #include "platform/app/Engine.h"
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/app/DisplayProbe.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/tween/TweenManager.h"
@@ -14,6 +18,35 @@
 #include "platform/ui/UiRenderer.h"
 
 namespace Platform {
+
+namespace {
+// Off-screen animators may skip their pose. The views are worked out once a frame;
+// with no camera at all nothing can be judged off-screen.
+AnimationSystem::VisibilityTest SeenByAnyCamera() {
+    struct Views {
+        long frame = -1;
+        std::vector<Frustum> frusta;
+    };
+    return [views = std::make_shared<Views>()](const glm::vec3& centre, float radius) {
+        if (views->frame != Time::FrameCount()) {
+            views->frame = Time::FrameCount();
+            views->frusta.clear();
+            for (Camera* camera : Camera::AllCameras()) {
+                views->frusta.emplace_back(camera->ProjectionMatrix() * camera->ViewMatrix());
+            }
+        }
+        if (views->frusta.empty()) {
+            return true;
+        }
+        for (const Frustum& f : views->frusta) {
+            if (f.IntersectsSphere(centre, radius)) {
+                return true;
+            }
+        }
+        return false;
+    };
+}
+} // namespace
 
 Engine::Engine(SceneHost& host, const LaunchOptions& options) : _host(host) {
     if (!options.headless) {
@@ -37,6 +70,7 @@ Engine::Engine(SceneHost& host, const LaunchOptions& options) : _host(host) {
     _physics = std::make_unique<PhysicsWorld>();
     _navigation = std::make_unique<NavigationWorld>();
     TweenManager::Get();
+    AnimationSystem::Get().SetVisibilityTest(SeenByAnyCamera());
     _renderer = Renderer::Create(host, _window.get());
     _uiRenderer = std::make_unique<UiRenderer>(host, *_renderer); // draws over the 3D frame
     _audio = std::make_unique<AudioSystem>(_window ? AudioSystem::Output::Device : AudioSystem::Output::Null);

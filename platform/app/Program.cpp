@@ -1,5 +1,6 @@
 #include "platform/app/Program.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/EventJournal.h"
@@ -69,6 +70,7 @@ void Program::RegisterEngineTypes() {
     ContentTypes::Register();
     PhysicsTypes::Register();
     NavigationTypes::Register();
+    AnimationTypes::Register();
     RenderTypes::Register();
     AudioTypes::Register();
     InputTypes::Register();

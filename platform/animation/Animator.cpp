@@ -1,0 +1,177 @@
+#include "platform/animation/Animator.h"
+
+#include "platform/animation/AnimationSet.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/animation/IAnimatorIk.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/reflect/Fields.h"
+
+#include <mutex>
+#include <set>
+#include <tuple>
+
+namespace Platform {
+
+namespace {
+// A horde shares one prefab: a bone it lacks is reported once, not once per enemy.
+bool FirstMissingBoneReport(const std::string& set, const std::string& object, const std::string& bone) {
+    static std::mutex lock;
+    static std::set<std::tuple<std::string, std::string, std::string>> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    return reported.emplace(set, object, bone).second;
+}
+} // namespace
+
+Animator::~Animator() {
+    if (AnimationSystem* system = AnimationSystem::Existing()) {
+        system->Remove(this);
+    }
+}
+
+void Animator::Reflect(Fields& f) {
+    f("set", _set);
+    f("unscaledTime", _unscaledTime);
+    f("cullOffscreen", _cullOffscreen);
+}
+
+void Animator::Awake() {
+    if (_set != _controller.Set()) {
+        Bind();
+    }
+}
+
+void Animator::OnEnable() {
+    AnimationSystem::Get().Add(this);
+}
+
+void Animator::OnDisable() {
+    if (AnimationSystem* system = AnimationSystem::Existing()) {
+        system->Remove(this);
+    }
+}
+
+void Animator::SetAnimationSet(std::shared_ptr<AnimationSet> set, float fadeSeconds) {
+    _set = std::move(set);
+    _pendingFade = fadeSeconds;
+    // At once, so parameters set right after reach the new set.
+    Bind();
+}
+
+bool Animator::SetSet(const std::string& path) {
+    try {
+        auto set = AssetLibrary::Load<AnimationSet>(path);
+        if (!set) {
+            throw std::runtime_error("'" + path + "' is not an animation set");
+        }
+        SetAnimationSet(std::move(set));
+        return true;
+    } catch (const std::exception& ex) {
+        Log::Error("Animator on '" + Name() + "' keeps its animation set: " + ex.what());
+        return false;
+    }
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+    _controller.Parameters().SetFloat(name, value);
+}
+void Animator::SetInteger(const std::string& name, int value) {
+    _controller.Parameters().SetInteger(name, value);
+}
+void Animator::SetBool(const std::string& name, bool value) {
+    _controller.Parameters().SetBool(name, value);
+}
+void Animator::SetTrigger(const std::string& name) {
+    _controller.Parameters().SetTrigger(name);
+}
+void Animator::ResetTrigger(const std::string& name) {
+    _controller.Parameters().ResetTrigger(name);
+}
+float Animator::GetFloat(const std::string& name) const {
+    return _controller.Parameters().GetFloat(name);
+}
+int Animator::GetInteger(const std::string& name) const {
+    return _controller.Parameters().GetInteger(name);
+}
+bool Animator::GetBool(const std::string& name) const {
+    return _controller.Parameters().GetBool(name);
+}
+
+void Animator::Bind() {
+    if (!_set) {
+        _pose.Unbind();
+        _controller.SetSet(nullptr, 0);
+        return;
+    }
+    // The bones still hold the old set's pose: the fade starts from it (see Step).
+    bool fade = _controller.Set() && _pendingFade > 0;
+    for (const std::string& bone : _pose.Bind(*GetTransform(), *_set)) {
+        if (FirstMissingBoneReport(_set->AssetPath(), Name(), bone)) {
+            Log::Warning("Animator on '" + Name() + "': the animation set '" + _set->Name() +
+                         "' moves a bone '" + bone + "' that is not below it; its tracks are ignored");
+        }
+    }
+    _controller.SetSet(_set, fade ? _pendingFade : 0.0f);
+    _settledPoseWritten = false;
+}
+
+void Animator::FindIkHooks() {
+    const auto& components = GetSceneObject()->Components();
+    if (components.size() == _componentsSeen) {
+        return;
+    }
+    _componentsSeen = components.size();
+    _ikHooks.clear();
+    for (const auto& c : components) {
+        if (auto* hook = dynamic_cast<IAnimatorIk*>(c.get())) {
+            _ikHooks.push_back(hook);
+        }
+    }
+}
+
+void Animator::RunIk() {
+    FindIkHooks();
+    for (IAnimatorIk* hook : _ikHooks) {
+        auto* component = dynamic_cast<Component*>(hook);
+        if (component != nullptr && component->IsActiveAndEnabled()) {
+            SceneHost::Guard("OnAnimatorIk", component, [&] { hook->OnAnimatorIk(*this); });
+        }
+    }
+    if (_ik.Active()) {
+        _ik.Solve(*GetTransform());
+    }
+}
+
+void Animator::Step(float seconds, bool sample) {
+    _bonesWritten = 0;
+    if (_set != _controller.Set()) {
+        Bind();
+    }
+    if (!_controller.Set()) {
+        return;
+    }
+    _controller.Advance(seconds, [this](const std::string& name) { OnClipEvent.Raise(name); });
+    if (_controller.TakeFadeStart()) {
+        _pose.Snapshot();
+        _settledPoseWritten = false;
+    }
+    FindIkHooks();
+    bool settled = _controller.Settled();
+    // A pose held at the end of a once-only clip is written once; IK moves it every
+    // frame from the sampled pose, so with hooks it is written every time.
+    if (!sample ||
+        (settled && _settledPoseWritten && _ikHooks.empty() && !_ik.Active() && !_ik.HasMovedBones())) {
+        return;
+    }
+    _ik.Restore();
+    AnimatorController::WeightedMotion motions[2];
+    int count = _controller.ActiveMotions(motions);
+    _pose.Apply(motions, count, _controller.FadeWeight());
+    _bonesWritten = _pose.BoneCount();
+    _settledPoseWritten = settled;
+    RunIk();
+}
+
+} // namespace Platform

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorIk.h"
+#include "platform/animation/AnimatorPose.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class AnimationSet;
+class IAnimatorIk;
+
+// Plays an animation set on the bones below its object. It runs in the frame's
+// animation phase (after the updates and routines, before the late updates): the
+// state machine advances, the pose is sampled onto the bones, then the IK hooks of
+// the components beside it run and its goals are solved. A disabled animator leaves
+// the bones where they are.
+class Animator : public Behaviour {
+public:
+    // Cross-fade into a set switched at run time.
+    static constexpr float SwitchFadeSeconds = 0.25f;
+
+    Animator() = default;
+    ~Animator() override;
+
+    void Reflect(Fields& f) override;
+
+    const std::shared_ptr<AnimationSet>& GetAnimationSet() const { return _set; }
+    // The new set starts in its default state, cross-fading from the current pose
+    // (at once when nothing played yet).
+    void SetAnimationSet(std::shared_ptr<AnimationSet> set, float fadeSeconds = SwitchFadeSeconds);
+    // Loads the set through the asset library; on failure logs why, keeps the current
+    // set and returns false.
+    bool SetSet(const std::string& path);
+
+    void SetFloat(const std::string& name, float value);
+    void SetInteger(const std::string& name, int value);
+    void SetBool(const std::string& name, bool value);
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    float GetFloat(const std::string& name) const;
+    int GetInteger(const std::string& name) const;
+    bool GetBool(const std::string& name) const;
+
+    // Empty before the animator first ran with a set.
+    const std::string& CurrentStateName() const { return _controller.CurrentStateName(); }
+    bool IsInState(const std::string& name) const { return CurrentStateName() == name; }
+    float NormalizedTime() const { return _controller.NormalizedTime(); }
+    bool IsInTransition() const { return _controller.InFade(); }
+
+    // IK goals, read by the solve after each sampled pose; set them from an IAnimatorIk hook.
+    void SetIkPosition(IkGoal goal, const glm::vec3& position) { _ik.SetPosition(goal, position); }
+    void SetIkRotation(IkGoal goal, const glm::quat& rotation) { _ik.SetRotation(goal, rotation); }
+    void SetIkPositionWeight(IkGoal goal, float weight) { _ik.SetPositionWeight(goal, weight); }
+    void SetIkRotationWeight(IkGoal goal, float weight) { _ik.SetRotationWeight(goal, weight); }
+    void SetLookAtPosition(const glm::vec3& position) { _ik.SetLookAtPosition(position); }
+    void SetLookAtWeight(float weight) { _ik.SetLookAtWeight(weight); }
+    const AnimatorIk& Ik() const { return _ik; }
+
+    bool UnscaledTime() const { return _unscaledTime; }
+    void SetUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
+    bool CullOffscreen() const { return _cullOffscreen; }
+    void SetCullOffscreen(bool cull) { _cullOffscreen = cull; }
+
+    // The name of each clip event the playing state passes.
+    Event<const std::string&> OnClipEvent;
+
+    // One frame of the animation phase: `seconds` of this animator's clock, and whether
+    // to write the pose this frame (the animation system lowers the rate of far and
+    // unseen animators; their time still runs).
+    void Step(float seconds, bool sample);
+    // Bones written by the last Step (0 when it did not sample).
+    size_t BonesWritten() const { return _bonesWritten; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationSystem;
+    void Bind();
+    void RunIk();
+    void FindIkHooks();
+
+    std::shared_ptr<AnimationSet> _set;
+    bool _unscaledTime = false;
+    bool _cullOffscreen = true;
+
+    AnimatorController _controller;
+    AnimatorPose _pose;
+    AnimatorIk _ik;
+    float _pendingFade = 0;
+    bool _settledPoseWritten = false;
+    size_t _bonesWritten = 0;
+    std::vector<IAnimatorIk*> _ikHooks;
+    size_t _componentsSeen = 0;
+    // The animation system's bookkeeping.
+    size_t _systemIndex = static_cast<size_t>(-1);
+    unsigned _rateSlot = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/animation/AnimationSet.h"
+#include "platform/animation/AnimatorParameters.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+// The state machine of one animator, without any scene: which state plays, how far
+// into it, and the cross-fade into it. Each Advance moves the state's time, raises
+// the clip events passed, then fires at most one transition (the first, in the set's
+// order, whose source, exit time and conditions all hold).
+class AnimatorController {
+public:
+    struct WeightedMotion {
+        const AnimationSet::Motion* motion = nullptr;
+        float clipTime = 0; // seconds into the motion's clip
+        float weight = 0;
+    };
+    using EventSink = std::function<void(const std::string&)>;
+
+    // Starts the set's default state. With a fade the pose blends from where it is;
+    // values of parameters both sets share carry over.
+    void SetSet(std::shared_ptr<AnimationSet> set, float fadeSeconds);
+    const std::shared_ptr<AnimationSet>& Set() const { return _set; }
+    AnimatorParameters& Parameters() { return _parameters; }
+    const AnimatorParameters& Parameters() const { return _parameters; }
+
+    void Advance(float seconds, const EventSink& onEvent);
+
+    // -1 before a set is given.
+    int CurrentState() const { return _set ? _state : -1; }
+    const std::string& CurrentStateName() const;
+    float NormalizedTime() const { return _normalized; }
+    bool InFade() const { return _fadeDuration > 0; }
+    // How much of the pose is the current state's during a fade (1 otherwise).
+    float FadeWeight() const;
+    // True once after a fade began: the pose to fade from must be taken now.
+    bool TakeFadeStart();
+    // The current state's clips with their weights (one or two), in `out`; returns how many.
+    int ActiveMotions(WeightedMotion (&out)[2]) const;
+    // A once-only clip played to its end with no fade: the pose no longer changes.
+    bool Settled() const;
+
+private:
+    void Enter(int state, float fadeSeconds);
+    bool Holds(const AnimationSet::Transition& t) const;
+    float StateLength() const;
+    void RaiseEvents(float from, float to, const EventSink& onEvent) const;
+
+    std::shared_ptr<AnimationSet> _set;
+    AnimatorParameters _parameters;
+    int _state = 0;
+    float _normalized = 0;
+    bool _fresh = true; // nothing of the state has played yet, so events at time 0 are still due
+    float _fadeDuration = 0;
+    float _fadeElapsed = 0;
+    bool _fadeStarted = false;
+};
+
+} // namespace Platform

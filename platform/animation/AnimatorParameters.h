@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/animation/AnimationSet.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// One animator's parameter values, by name, for the set it runs. Names the set does not
+// have, or a call of the wrong type, are a warning (once per set and name) and change nothing.
+class AnimatorParameters {
+public:
+    // Starts from the set's defaults; values of parameters both sets share (same name
+    // and type) carry over when `keep` is given.
+    void Reset(const std::shared_ptr<AnimationSet>& set, const AnimatorParameters* keep = nullptr);
+
+    void SetFloat(const std::string& name, float value);
+    void SetInteger(const std::string& name, int value);
+    void SetBool(const std::string& name, bool value);
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    float GetFloat(const std::string& name) const;
+    int GetInteger(const std::string& name) const;
+    bool GetBool(const std::string& name) const;
+
+    float Value(int index) const { return _values[static_cast<size_t>(index)]; }
+    void Clear(int index) { _values[static_cast<size_t>(index)] = 0; }
+
+private:
+    // Index of the parameter, or -1 after the warning.
+    int Find(const std::string& name, AnimatorParameterType a, AnimatorParameterType b,
+             const char* call) const;
+
+    std::shared_ptr<AnimationSet> _set;
+    std::vector<float> _values;
+};
+
+} // namespace Platform
