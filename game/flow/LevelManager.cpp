@@ -40,6 +40,7 @@ void LevelManager::Awake() {
     // Registered before anything else: the hero looks the level up while it is cloned.
     if (_instance.Claim(this)) {
         SetCurrent(this, this);
+        IEnemiesLevel::Register(this, this);
         Init();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/enemies/IEnemiesLevel.h"
 #include "game/level/ELevelState.h"
 #include "game/level/ILevelState.h"
 #include "platform/core/Behaviour.h"
@@ -29,7 +30,7 @@ class UIManager;
 // Owns one run of a level: it clones the hero, sets up the level's parts, and moves
 // the level through its states. Every state change is stored before it is announced,
 // and announced even when the state stays the same.
-class LevelManager : public Platform::Behaviour, public ILevelState {
+class LevelManager : public Platform::Behaviour, public ILevelState, public IEnemiesLevel {
 public:
     // The live level, or null; a level whose object was destroyed counts as absent.
     static LevelManager* Instance() { return _instance.Get(); }
@@ -46,15 +47,16 @@ public:
         return _currentLevelState == ELevelState::Lose || _currentLevelState == ELevelState::Win;
     }
     // The hero cloned when the level was created.
-    Game::Player* Player() const { return _player.Get(); }
+    Game::Player* Player() const override { return _player.Get(); }
     // The level's shared parts, as the scene authors them; each is null while the scene
     // does not carry it.
     Game::UIManager* UI() const { return _ui.Get(); }
-    Game::ExperiencesPool* ExperiencesPool() const { return _experiencesPool.Get(); }
+    Game::ExperiencesPool* ExperiencesPool() const override { return _experiencesPool.Get(); }
     Game::SkillScreenshotsManager* SkillScreenshotsManager() const { return _skillScreenshotsManager.Get(); }
     Game::EnemiesController* EnemiesController() const { return _enemiesController.Get(); }
     Game::CameraController* CameraController() const { return _cameraController.Get(); }
-    Game::EnemyData* EnemyData() const { return _enemyData.get(); }
+    Game::EnemyData* EnemyData() const override { return _enemyData.get(); }
+    Platform::Event<>& LevelStateChanged() override { return OnLevelStateChanged; }
 
     void StartLevel();
     void ResumeGameplay();

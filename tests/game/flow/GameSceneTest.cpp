@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/Time.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -89,14 +90,15 @@ protected:
     Platform::LogCapture _log;
     Platform::SceneHost _host;
     Platform::PhysicsWorld _world;
+    Platform::NavigationWorld _navigation;
     Platform::JsonSceneSource _source;
 };
 
 TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported) {
     std::vector<std::string> errors = _log.Messages(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 3u) << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(errors.size(), 2u) << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
-    for (const char* part : {"UI", "CameraController", "EnemiesController"}) {
+    for (const char* part : {"UI", "CameraController"}) {
         bool named = false;
         for (const std::string& e : errors) {
             named = named || e.find(std::string(": ") + part + " is not set") != std::string::npos;
@@ -230,5 +232,5 @@ TEST_F(OutcomeCuesTest, StartIsReportedOnceAfterTheLevelStartedAndALossSoundsBuz
     EXPECT_EQ(_journal, (std::vector<std::string>{"level started", "analytics Start", "haptic Warning",
                                                   "analytics Fail"}));
     EXPECT_TRUE(loseSoundBeforeFail);
-    EXPECT_EQ(_log.Count(LogLevel::Error), 3) << "only the absent parts' configuration errors";
+    EXPECT_EQ(_log.Count(LogLevel::Error), 2) << "only the absent parts' configuration errors";
 }
