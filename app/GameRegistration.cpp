@@ -5,6 +5,7 @@
 #include "appcore/audio/AppCoreAudioTypes.h"
 #include "appcore/pooling/PoolingTypes.h"
 #include "game/audio/GameAudioTypes.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/player/GamePlayerTypes.h"
 
@@ -16,4 +17,5 @@ void GameRegistration::Register() {
     Game::GameAudioTypes::Register();
     Game::GameFlowTypes::Register();
     Game::GamePlayerTypes::Register();
+    Game::EnemyTypes::Register();
 }

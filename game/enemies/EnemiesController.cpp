@@ -173,7 +173,7 @@ void EnemiesController::Follow(Enemy& enemy) {
             }
         },
         this);
-    enemy.Health()->OnDie.Subscribe(
+    enemy.OnDied.Subscribe(
         [this, ref] {
             if (Enemy* e = ref.Get()) {
                 OnEnemyDied.Raise(*e);

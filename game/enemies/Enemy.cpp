@@ -50,7 +50,7 @@ void Enemy::Awake() {
 
 void Enemy::OnEnable() {
     SetColliders(true);
-    if (Platform::Animator* animator = _animator.Get()) {
+    if (Platform::Animator* animator = ReadyAnimator()) {
         animator->SetBool(EnemyAnimation::Die, false);
     }
 }
@@ -60,7 +60,7 @@ bool Enemy::IsHitting() const {
 }
 
 void Enemy::VictoryAnimation() {
-    if (Platform::Animator* animator = _animator.Get()) {
+    if (Platform::Animator* animator = ReadyAnimator()) {
         animator->SetFloat(EnemyAnimation::VictoryAnim, EnemyAnimation::DrawVariant());
         animator->SetTrigger(EnemyAnimation::Victory);
     }
@@ -113,7 +113,7 @@ void Enemy::Hit(Game::Player& player) {
         LogError("the level has no EnemyData; the enemy's punch does no damage.");
         return;
     }
-    if (Platform::Animator* animator = _animator.Get()) {
+    if (Platform::Animator* animator = ReadyAnimator()) {
         animator->SetFloat(EnemyAnimation::PunchAnim, EnemyAnimation::DrawVariant());
         animator->SetTrigger(EnemyAnimation::Punch);
     }
@@ -127,7 +127,7 @@ void Enemy::Hit(Game::Player& player) {
 void Enemy::OnDie() {
     // Switching the colliders off ends the contact with the hero, and with it the punches.
     SetColliders(false);
-    if (Platform::Animator* animator = _animator.Get()) {
+    if (Platform::Animator* animator = ReadyAnimator()) {
         animator->SetFloat(EnemyAnimation::DeathAnim, EnemyAnimation::DrawVariant());
         animator->SetBool(EnemyAnimation::Die, true);
     }
@@ -136,12 +136,18 @@ void Enemy::OnDie() {
     }
     StartRoutine(DisableWithDelay());
     StopRoutine(_makeDamageRoutine);
+    OnDied.Raise();
 }
 
 Platform::Routine Enemy::DisableWithDelay() {
     co_await Platform::Wait::Seconds(DeathTime);
     GetSceneObject()->SetActive(false);
     OnVanished.Raise();
+}
+
+Platform::Animator* Enemy::ReadyAnimator() const {
+    Platform::Animator* animator = _animator.Get();
+    return animator != nullptr && animator->IsAwoken() ? animator : nullptr;
 }
 
 void Enemy::SetColliders(bool enabled) {

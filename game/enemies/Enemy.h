@@ -44,6 +44,8 @@ public:
 
     // A punch landed: the damage asked and what the hero's health really lost.
     Platform::Event<float, float> OnHitPlayer;
+    // Raised after the enemy's own death handling; Health reads dead.
+    Platform::Event<> OnDied;
     // The body went back to its pool.
     Platform::Event<> OnVanished;
 
@@ -60,6 +62,8 @@ private:
     static Game::Player* HeroOf(Platform::Collider& other);
     void OnDie();
     void SetColliders(bool enabled);
+    // The animator once it is created: before, it has no set and so no parameters.
+    Platform::Animator* ReadyAnimator() const;
     void Hit(Game::Player& player);
     Platform::Routine MakeDamage(Platform::Ref<Game::Player> player);
     Platform::Routine DisableWithDelay();

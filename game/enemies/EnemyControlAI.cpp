@@ -68,7 +68,9 @@ Platform::Routine EnemyControlAI::MoveRoutine() {
 }
 
 void EnemyControlAI::Trigger(const char* parameter) {
-    if (Platform::Animator* animator = _animator.Get()) {
+    Platform::Animator* animator = _animator.Get();
+    // Before the animator has its set it has no parameters to set.
+    if (animator != nullptr && animator->IsAwoken()) {
         animator->SetTrigger(parameter);
     }
 }

@@ -2,6 +2,9 @@
 #include "appcore/SceneManager.h"
 #include "appcore/audio/AudioGroupManager.h"
 #include "game/audio/SFXManager.h"
+#include "game/enemies/EnemiesController.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyData.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/GamePlayerTypes.h"
@@ -29,6 +32,7 @@
 #include "platform/ui/Text.h"
 #include "tests/game/GameTestKit.h"
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -124,6 +128,35 @@ TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported
     }
     EXPECT_TRUE(onAPoint);
     EXPECT_NE(Platform::Camera::Main(), nullptr);
+}
+
+TEST_F(GameSceneTest, TheWavesSpawnTheAuthoredEnemyOnTheRingAroundTheHero) {
+    LevelManager* level = LevelManager::Instance();
+    Game::EnemiesController* waves = level->EnemiesController();
+    ASSERT_NE(waves, nullptr);
+    ASSERT_NE(level->EnemyData(), nullptr);
+    EXPECT_FLOAT_EQ(level->EnemyData()->EnemyOne().Damage, 5);
+    std::vector<std::pair<float, float>> spawns; // distance from the hero, health
+    waves->OnEnemySpawned.Subscribe([&](Game::Enemy& e) {
+        glm::vec3 d = e.GetTransform()->Position() - level->Player()->GetTransform()->Position();
+        spawns.push_back({std::hypot(d.x, d.z), e.Health()->MaxHealth()});
+        EXPECT_NE(e.Center(), nullptr);
+        EXPECT_NE(e.Head(), nullptr);
+    });
+    level->StartLevel();
+    level->ResumeGameplay();
+    Frames(3 * 60);
+    ASSERT_EQ(spawns.size(), 4u);
+    for (auto [distance, health] : spawns) {
+        EXPECT_GE(distance, 30);
+        EXPECT_LE(distance, 90);
+        EXPECT_FLOAT_EQ(health, 100);
+    }
+    for (const std::string& warning : _log.Messages(LogLevel::Warning)) {
+        EXPECT_EQ(warning.find("navigation mesh"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("Animator"), std::string::npos)
+            << "parameters reach the baked set: " << warning;
+    }
 }
 
 TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
