@@ -6,9 +6,13 @@ namespace Platform {
 class SceneHost;
 class Scene;
 } // namespace Platform
+namespace Game {
+class EnemiesController;
+}
 
 // Writes what happens in a run to the event file: scene loads, every level state
-// change, analytics events, and the hero's hits, level-ups and death, each with
+// change, analytics events, the hero's hits, level-ups and death, and the enemies'
+// spawns, punches, deaths, vanishings and power-ups, each with
 // its frame and game time, so a headless run can be checked from outside.
 class GameJournal {
 public:
@@ -20,6 +24,7 @@ public:
 private:
     void OnSceneLoaded(Platform::Scene& scene);
     void FollowLevel();
+    void FollowWaves(Game::EnemiesController& waves);
 
     Platform::SceneHost& _host;
     Platform::EventToken _sceneToken;

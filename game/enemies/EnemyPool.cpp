@@ -2,6 +2,8 @@
 
 #include "game/enemies/Enemy.h"
 
+#include <string>
+
 namespace Game {
 
 EnemyPool::EnemyPool(Enemy& enemyTemplate, int count, Platform::Transform* container)
@@ -40,6 +42,8 @@ Enemy* EnemyPool::CreateObject(bool isActiveByDefault) {
     }
     // Cloned active, so its creation runs now rather than when it is first taken.
     Enemy* clone = Platform::Cloner::Instantiate(*original, _container.Get());
+    // Numbered, so logs and event files can tell the enemies apart.
+    clone->GetSceneObject()->SetName(original->GetSceneObject()->Name() + " " + std::to_string(_pool.size()));
     clone->GetSceneObject()->SetActive(isActiveByDefault);
     _pool.emplace_back(clone);
     return clone;
