@@ -89,7 +89,13 @@ void BM_GameFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.range(0)),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+#ifdef NDEBUG
 BENCHMARK(BM_GameFrame)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+#else
+// A sanitized debug build only shows that the benchmark runs; thousands of cloned
+// enemies there would cost the test suite minutes for figures that mean nothing.
+BENCHMARK(BM_GameFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 
