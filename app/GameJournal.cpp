@@ -1,8 +1,11 @@
 #include "GameJournal.h"
 
+#include "game/enemies/EnemiesController.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/PickupEvents.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/LevelManager.h"
+#include "game/player/BaseHealth.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
@@ -65,6 +68,9 @@ void GameJournal::FollowLevel() {
             },
             camera);
     }
+    if (Game::EnemiesController* waves = level->EnemiesController()) {
+        FollowWaves(*waves);
+    }
     Game::Player* player = level->Player();
     if (player == nullptr) {
         return;
@@ -112,4 +118,46 @@ void GameJournal::FollowHeroBody(Game::Player& player) {
             },
             skill);
     }
+}
+
+namespace {
+nlohmann::json PositionOf(const Game::Enemy& enemy) {
+    glm::vec3 p = enemy.GetTransform()->Position();
+    return nlohmann::json::array({p.x, p.y, p.z});
+}
+} // namespace
+
+void GameJournal::FollowWaves(Game::EnemiesController& waves) {
+    Game::EnemiesController* source = &waves;
+    waves.OnEnemySpawned.Subscribe(
+        [source](Game::Enemy& enemy) {
+            EventJournal::Write("enemySpawned", {{"enemy", enemy.GetSceneObject()->Name()},
+                                                 {"health", enemy.Health()->CurrentHealth()},
+                                                 {"position", PositionOf(enemy)},
+                                                 {"powerUpLevel", source->PowerUpLevel()}});
+        },
+        source);
+    waves.OnEnemyHitPlayer.Subscribe(
+        [](Game::Enemy& enemy, float asked, float taken) {
+            EventJournal::Write(
+                "enemyHitHero",
+                {{"enemy", enemy.GetSceneObject()->Name()}, {"damageAsked", asked}, {"damageTaken", taken}});
+        },
+        source);
+    waves.OnEnemyDied.Subscribe(
+        [](Game::Enemy& enemy) {
+            EventJournal::Write("enemyDied",
+                                {{"enemy", enemy.GetSceneObject()->Name()}, {"position", PositionOf(enemy)}});
+        },
+        source);
+    waves.OnEnemyVanished.Subscribe(
+        [](Game::Enemy& enemy) {
+            EventJournal::Write("enemyVanished", {{"enemy", enemy.GetSceneObject()->Name()}});
+        },
+        source);
+    waves.OnPowerUpLevelRaised.Subscribe(
+        [source] {
+            EventJournal::Write("powerUpLevel", {{"level", source->PowerUpLevel()}});
+        },
+        source);
 }

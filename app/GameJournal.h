@@ -6,6 +6,9 @@ namespace Platform {
 class SceneHost;
 class Scene;
 } // namespace Platform
+namespace Game {
+class EnemiesController;
+}
 
 namespace Game {
 class Player;
@@ -13,8 +16,9 @@ class Player;
 
 // Writes what happens in a run to the event file: scene loads, every level state
 // change, analytics events, camera shakes, the hero's hits, level-ups, death and fall, the
-// skills it takes, and pickups placed and collected, each with its frame and game time,
-// so a headless run can be checked from outside.
+// skills it takes, pickups placed and collected, and the enemies' spawns, punches, deaths,
+// vanishings and power-ups, each with its frame and game time, so a headless run can be
+// checked from outside.
 class GameJournal {
 public:
     explicit GameJournal(Platform::SceneHost& host);
@@ -26,6 +30,7 @@ private:
     void OnSceneLoaded(Platform::Scene& scene);
     void FollowLevel();
     void FollowHeroBody(Game::Player& player);
+    void FollowWaves(Game::EnemiesController& waves);
 
     Platform::SceneHost& _host;
     Platform::EventToken _sceneToken;

@@ -4,6 +4,10 @@
 #include "GameJournal.h"
 #include "GameRegistration.h"
 #include "appcore/SdlServices.h"
+#include "game/enemies/EnemiesController.h"
+#include "game/flow/LevelManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
 
 #include <memory>
 
@@ -11,7 +15,21 @@ namespace {
 struct RunState {
     std::unique_ptr<GameJournal> journal;
     std::unique_ptr<Autopilot> autopilot;
+    Platform::SceneHost* host = nullptr;
+    Platform::EventToken hordeToken;
 };
+
+// Every level that loads starts with the asked number of enemies on the ring.
+void PlaceHorde(int count) {
+    Game::LevelManager* level = Game::LevelManager::Instance();
+    Game::EnemiesController* waves = level != nullptr ? level->EnemiesController() : nullptr;
+    if (waves == nullptr) {
+        return;
+    }
+    int placed = waves->SpawnHorde(count);
+    Platform::Log::Info("The horde: " + std::to_string(placed) + " of " + std::to_string(count) +
+                        " enemies placed around the hero.");
+}
 } // namespace
 
 Platform::Program::Hooks GameProgram::Hooks() {
@@ -20,6 +38,12 @@ Platform::Program::Hooks GameProgram::Hooks() {
     hooks.registerTypes = &GameRegistration::Register;
     hooks.onStart = [state](Platform::SceneHost& host, const Platform::LaunchOptions& options) {
         state->journal = std::make_unique<GameJournal>(host);
+        if (options.horde > 0) {
+            state->host = &host;
+            int count = options.horde;
+            state->hordeToken =
+                host.OnSceneLoaded.Subscribe([count](Platform::Scene&) { PlaceHorde(count); });
+        }
         if (options.autopilot) {
             state->autopilot = std::make_unique<Autopilot>(host);
         }
@@ -28,6 +52,10 @@ Platform::Program::Hooks GameProgram::Hooks() {
         }
     };
     hooks.onStop = [state] {
+        if (state->host != nullptr) {
+            state->host->OnSceneLoaded.Unsubscribe(state->hordeToken);
+            state->host = nullptr;
+        }
         state->autopilot.reset();
         state->journal.reset();
     };

@@ -5,6 +5,7 @@
 #include "appcore/audio/AppCoreAudioTypes.h"
 #include "appcore/pooling/PoolingTypes.h"
 #include "game/audio/GameAudioTypes.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/enemies/PickupTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/player/GamePlayerTypes.h"
@@ -24,4 +25,5 @@ void GameRegistration::Register() {
     Game::GameUITypes::Register();
     Game::PickupTypes::Register();
     Game::GameSkillsTypes::Register();
+    Game::EnemyTypes::Register();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/enemies/IEnemiesLevel.h"
 #include "game/level/ELevelState.h"
 #include "game/level/ILevelRun.h"
 #include "game/level/ILevelState.h"
@@ -32,7 +33,7 @@ class UIManager;
 // Owns one run of a level: it clones the hero, sets up the level's parts, and moves
 // the level through its states. Every state change is stored before it is announced,
 // and announced even when the state stays the same.
-class LevelManager : public Platform::Behaviour, public ILevelState, public ILevelRun {
+class LevelManager : public Platform::Behaviour, public ILevelState, public ILevelRun, public IEnemiesLevel {
 public:
     static constexpr std::string_view ContentName = "LevelManager";
     static void Bind(Platform::MethodBinder<LevelManager>& bind);
@@ -51,17 +52,18 @@ public:
         return _currentLevelState == ELevelState::Lose || _currentLevelState == ELevelState::Win;
     }
     // The hero cloned when the level was created.
-    Game::Player* Player() const { return _player.Get(); }
+    Game::Player* Player() const override { return _player.Get(); }
     Game::Player* Hero() const override { return _player.Get(); }
     Platform::Event<>& LevelStarted() override { return OnLevelStarted; }
     // The level's shared parts, as the scene authors them; each is null while the scene
     // does not carry it.
     Game::UIManager* UI() const { return _ui.Get(); }
-    Game::ExperiencesPool* ExperiencesPool() const { return _experiencesPool.Get(); }
+    Game::ExperiencesPool* ExperiencesPool() const override { return _experiencesPool.Get(); }
     Game::SkillScreenshotsManager* SkillScreenshotsManager() const { return _skillScreenshotsManager.Get(); }
     Game::EnemiesController* EnemiesController() const { return _enemiesController.Get(); }
     Game::CameraController* CameraController() const { return _cameraController.Get(); }
-    Game::EnemyData* EnemyData() const { return _enemyData.get(); }
+    Game::EnemyData* EnemyData() const override { return _enemyData.get(); }
+    Platform::Event<>& LevelStateChanged() override { return OnLevelStateChanged; }
     IHealthBarFactory* HealthBars() const override;
     ICameraShakes* CameraShakes() const override;
 

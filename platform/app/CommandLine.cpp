@@ -70,6 +70,16 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
              o.frames = static_cast<int>(n);
              return std::string();
          }},
+        {"--horde",
+         [&](const std::string& v) {
+             long long n;
+             if (!ParseInt(v, n) || n < 0 || n > MaxHorde) {
+                 return "--horde needs a whole number of enemies from 0 to " + std::to_string(MaxHorde) +
+                        ", not '" + v + "'";
+             }
+             o.horde = static_cast<int>(n);
+             return std::string();
+         }},
         {"--seed",
          [&](const std::string& v) {
              if (!ParseUnsigned(v, o.seed)) {
@@ -185,6 +195,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --seed S            seed of the game's randomness (default 1), so a run can be repeated\n"
            "  --scene NAME        first scene to load (default Boot)\n"
            "  --autopilot         a bot steers the hero and picks upgrades\n"
+           "  --horde N           the level starts with N enemies already on the ring around the hero\n"
            "  --speed X           headless: game time per frame is X times the step (0.01 to 20, default 1)\n"
            "  --report FILE       write a JSON summary of the run\n"
            "  --events FILE       write the run's game events as JSON lines\n"

@@ -24,6 +24,7 @@ public:
     static constexpr int UsageError = 2;
     // Most frames a run may be asked for, about nineteen days at 60 per second.
     static constexpr long long MaxFrames = 100000000;
+    static constexpr long long MaxHorde = 100000;
 };
 
 } // namespace Platform

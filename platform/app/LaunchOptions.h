@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::string eventsFile;
     std::string screenshotFile;
     double speed = 1.0; // time scale multiplier of the fixed step, headless
+    int horde = 0;      // enemies the game places at once when its level loads
     int windowWidth = 540;
     int windowHeight = 960;
     bool showHelp = false;

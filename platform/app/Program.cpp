@@ -101,6 +101,9 @@ int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
 
 int Program::Play(const LaunchOptions& options, const Hooks& hooks, const RunStats& stats,
                   OutputFile& report) {
+    // Settings assets may point at templates of an earlier run's host, gone with it; each
+    // run loads its content afresh.
+    AssetLibrary::ClearCache();
     SceneHost host;
     PreferencesSaver::Attach(host);
     Random::Seed(options.seed);

@@ -1,5 +1,8 @@
 #include "GameProgram.h"
+#include "game/enemies/EnemiesController.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/LevelManager.h"
+#include "game/player/BaseHealth.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
 #include "platform/app/LaunchOptions.h"
@@ -331,3 +334,51 @@ INSTANTIATE_TEST_SUITE_P(
                       PersonCase{"LiftingTheSteeringFingerDoesNotRestart", ELevelState::Lose,
                                  Gesture::HeldFromPlay, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A run that starts with a horde, kills one enemy and watches its body go back.
+TEST(LevelRun, AHordeRunWritesTheEnemiesSpawnsDeathAndVanishing) {
+    auto dir = std::filesystem::temp_directory_path() / ("horde-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Platform::Analytics::UseFile(dir / "analytics.jsonl");
+    Platform::LaunchOptions options;
+    options.headless = true;
+    options.frames = 400;
+    options.horde = 30;
+    options.eventsFile = (dir / "events.jsonl").string();
+    int playing = 0;
+    Platform::Program::Hooks hooks = GameProgram::Hooks();
+    hooks.afterFrame = [&playing](Platform::SceneHost&) {
+        LevelManager* level = LevelManager::Instance();
+        if (level == nullptr) {
+            return true;
+        }
+        if (level->CurrentLevelState() == ELevelState::Start) {
+            level->StartLevel();
+        } else if (level->CurrentLevelState() == ELevelState::SelectionUpgrades) {
+            level->ResumeGameplay();
+        } else if (++playing == 10) {
+            Game::Enemy* first = level->EnemiesController()->Pool()->GetActiveElements().front();
+            first->Health()->TakeDamage(1e6f);
+        }
+        return true;
+    };
+    Platform::LogCapture log;
+    ASSERT_EQ(Platform::Program::Run(options, hooks), 0);
+
+    int spawned = 0;
+    std::vector<std::string> ends;
+    for (const auto& e : ReadLines(options.eventsFile)) {
+        if (e["event"] == "enemySpawned") {
+            ++spawned;
+            EXPECT_EQ(e["health"], 100.0);
+            EXPECT_EQ(e["powerUpLevel"], 0);
+            EXPECT_EQ(e["position"].size(), 3u);
+        } else if (e["event"] == "enemyDied" || e["event"] == "enemyVanished") {
+            ends.push_back(e["event"].get<std::string>() + " " + e["enemy"].get<std::string>());
+            EXPECT_EQ(e["event"] == "enemyDied", e.contains("position")) << e.dump();
+        }
+    }
+    EXPECT_GE(spawned, 31) << "the horde and the wave's first enemy";
+    EXPECT_EQ(ends, (std::vector<std::string>{"enemyDied Enemy 0", "enemyVanished Enemy 0"}));
+    std::filesystem::remove_all(dir);
+}

@@ -2,6 +2,9 @@
 #include "appcore/SceneManager.h"
 #include "appcore/audio/AudioGroupManager.h"
 #include "game/audio/SFXManager.h"
+#include "game/enemies/EnemiesController.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyData.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/flow/LevelManager.h"
@@ -19,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/Time.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -30,6 +34,7 @@
 #include "platform/ui/Text.h"
 #include "tests/game/GameTestKit.h"
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -91,14 +96,14 @@ protected:
     Platform::LogCapture _log;
     Platform::SceneHost _host;
     Platform::PhysicsWorld _world;
+    Platform::NavigationWorld _navigation;
     Platform::JsonSceneSource _source;
 };
 
 TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported) {
     std::vector<std::string> errors = _log.Messages(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(errors.empty()) << errors[0];
     EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
-    EXPECT_NE(errors[0].find(": EnemiesController is not set"), std::string::npos) << errors[0];
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Start);
@@ -125,6 +130,35 @@ TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported
     Platform::Transform* views = Platform::SceneObject::Find("Views")->GetTransform();
     ASSERT_EQ(views->ChildCount(), 1) << "the hero's health bar";
     EXPECT_NE(views->GetChild(0)->GetSceneObject()->GetComponent<HealthBarView>(), nullptr);
+}
+
+TEST_F(GameSceneTest, TheWavesSpawnTheAuthoredEnemyOnTheRingAroundTheHero) {
+    LevelManager* level = LevelManager::Instance();
+    Game::EnemiesController* waves = level->EnemiesController();
+    ASSERT_NE(waves, nullptr);
+    ASSERT_NE(level->EnemyData(), nullptr);
+    EXPECT_FLOAT_EQ(level->EnemyData()->EnemyOne().Damage, 5);
+    std::vector<std::pair<float, float>> spawns; // distance from the hero, health
+    waves->OnEnemySpawned.Subscribe([&](Game::Enemy& e) {
+        glm::vec3 d = e.GetTransform()->Position() - level->Player()->GetTransform()->Position();
+        spawns.push_back({std::hypot(d.x, d.z), e.Health()->MaxHealth()});
+        EXPECT_NE(e.Center(), nullptr);
+        EXPECT_NE(e.Head(), nullptr);
+    });
+    level->StartLevel();
+    level->ResumeGameplay();
+    Frames(3 * 60);
+    ASSERT_EQ(spawns.size(), 4u);
+    for (auto [distance, health] : spawns) {
+        EXPECT_GE(distance, 30);
+        EXPECT_LE(distance, 90);
+        EXPECT_FLOAT_EQ(health, 100);
+    }
+    for (const std::string& warning : _log.Messages(LogLevel::Warning)) {
+        EXPECT_EQ(warning.find("navigation mesh"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("Animator"), std::string::npos)
+            << "parameters reach the baked set: " << warning;
+    }
 }
 
 TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
@@ -233,5 +267,5 @@ TEST_F(OutcomeCuesTest, StartIsReportedOnceAfterTheLevelStartedAndALossSoundsBuz
     EXPECT_EQ(_journal, (std::vector<std::string>{"level started", "analytics Start", "haptic Warning",
                                                   "analytics Fail"}));
     EXPECT_TRUE(loseSoundBeforeFail);
-    EXPECT_EQ(_log.Count(LogLevel::Error), 1) << "only the absent part's configuration error";
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0) << "every part of the level is in the scene";
 }

@@ -20,44 +20,46 @@ TEST_P(GoodCommandLines, AreRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, GoodCommandLines,
-    ::testing::Values(GoodLine{"Defaults",
-                               {},
-                               [](const LaunchOptions& o) {
-                                   return !o.headless && o.scene == "Boot" && o.seed == 1 && !o.seconds &&
-                                          o.windowWidth == 540 && o.windowHeight == 960;
-                               }},
-                      GoodLine{"HeadlessRun",
-                               {"--headless", "--seconds", "2.5", "--seed", "42", "--scene", "Game"},
-                               [](const LaunchOptions& o) {
-                                   return o.headless && o.seconds == 2.5 && o.seed == 42 && o.seedGiven &&
-                                          o.scene == "Game";
-                               }},
-                      GoodLine{"InlineValues",
-                               {"--seconds=3", "--window=720x1280", "--events=e.jsonl"},
-                               [](const LaunchOptions& o) {
-                                   return o.seconds == 3.0 && o.windowWidth == 720 &&
-                                          o.windowHeight == 1280 && o.eventsFile == "e.jsonl";
-                               }},
-                      GoodLine{"Outputs",
-                               {"--report", "r.json", "--screenshot", "s.png", "--frames", "5", "--autopilot",
-                                "--speed", "4"},
-                               [](const LaunchOptions& o) {
-                                   return o.reportFile == "r.json" && o.screenshotFile == "s.png" &&
-                                          o.frames == 5 && o.autopilot && o.speed == 4.0;
-                               }},
-                      GoodLine{"LimitsAreAllowed",
-                               {"--speed", "20", "--seconds", "1000000", "--frames", "100000000", "--seed",
-                                "18446744073709551615"},
-                               [](const LaunchOptions& o) {
-                                   return o.speed == 20.0 && o.seconds == 1e6 && o.frames == 100000000 &&
-                                          o.seed == UINT64_MAX;
-                               }},
-                      GoodLine{"SlowestSpeedAndShortRun",
-                               {"--speed", "0.01", "--seconds", "1e-3"},
-                               [](const LaunchOptions& o) { return o.speed == 0.01 && o.seconds == 1e-3; }},
-                      GoodLine{"HelpAndVersion",
-                               {"--help", "--version"},
-                               [](const LaunchOptions& o) { return o.showHelp && o.showVersion; }}),
+    ::testing::Values(
+        GoodLine{"Defaults",
+                 {},
+                 [](const LaunchOptions& o) {
+                     return !o.headless && o.scene == "Boot" && o.seed == 1 && !o.seconds &&
+                            o.windowWidth == 540 && o.windowHeight == 960;
+                 }},
+        GoodLine{"HeadlessRun",
+                 {"--headless", "--seconds", "2.5", "--seed", "42", "--scene", "Game"},
+                 [](const LaunchOptions& o) {
+                     return o.headless && o.seconds == 2.5 && o.seed == 42 && o.seedGiven &&
+                            o.scene == "Game";
+                 }},
+        GoodLine{"InlineValues",
+                 {"--seconds=3", "--window=720x1280", "--events=e.jsonl"},
+                 [](const LaunchOptions& o) {
+                     return o.seconds == 3.0 && o.windowWidth == 720 && o.windowHeight == 1280 &&
+                            o.eventsFile == "e.jsonl";
+                 }},
+        GoodLine{
+            "Outputs",
+            {"--report", "r.json", "--screenshot", "s.png", "--frames", "5", "--autopilot", "--speed", "4"},
+            [](const LaunchOptions& o) {
+                return o.reportFile == "r.json" && o.screenshotFile == "s.png" && o.frames == 5 &&
+                       o.autopilot && o.speed == 4.0;
+            }},
+        GoodLine{"LimitsAreAllowed",
+                 {"--speed", "20", "--seconds", "1000000", "--frames", "100000000", "--seed",
+                  "18446744073709551615"},
+                 [](const LaunchOptions& o) {
+                     return o.speed == 20.0 && o.seconds == 1e6 && o.frames == 100000000 &&
+                            o.seed == UINT64_MAX;
+                 }},
+        GoodLine{"SlowestSpeedAndShortRun",
+                 {"--speed", "0.01", "--seconds", "1e-3"},
+                 [](const LaunchOptions& o) { return o.speed == 0.01 && o.seconds == 1e-3; }},
+        GoodLine{"Horde", {"--horde", "2000"}, [](const LaunchOptions& o) { return o.horde == 2000; }},
+        GoodLine{"HelpAndVersion",
+                 {"--help", "--version"},
+                 [](const LaunchOptions& o) { return o.showHelp && o.showVersion; }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct BadLine {
@@ -106,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"BadWindow", {"--window", "big"}, "WIDTHxHEIGHT"},
                       BadLine{"HugeWindow", {"--window", "99999999999999999999x100"}, "WIDTHxHEIGHT"},
                       BadLine{"SceneWithPath", {"--scene", "../etc"}, "scene name"},
-                      BadLine{"SwitchWithValue", {"--headless=yes"}, "takes no value"}),
+                      BadLine{"SwitchWithValue", {"--headless=yes"}, "takes no value"},
+                      BadLine{"NegativeHorde", {"--horde", "-5"}, "--horde needs a whole number"},
+                      BadLine{"HugeHorde", {"--horde", "100001"}, "from 0 to 100000, not '100001'"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CommandLineUsage, NamesEveryFlag) {

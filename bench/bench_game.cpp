@@ -1,0 +1,102 @@
+// One frame of the real Game scene, headless (null renderer and audio, every component
+// of the level live), with a horde chasing the hero: the waves keep spawning, the
+// autopilot steers, the enemies punch a hero that cannot die, so the level stays in
+// play. The horde is placed at once through the waves' own pool and ring.
+#include "Autopilot.h"
+#include "GameRegistration.h"
+#include "game/enemies/EnemiesController.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerHealth.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Program.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/JsonSceneSource.h"
+#include "platform/content/PrefabLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneHost.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+#ifdef NDEBUG
+// Long enough for the front of the horde to reach the hero, so the frames measured hold
+// both a packed crowd around it and the stream still closing in.
+constexpr int WarmUpFrames = 600;
+#else
+constexpr int WarmUpFrames = 30;
+#endif
+
+struct GameArena {
+    Platform::SceneHost host;
+    Platform::JsonSceneSource source;
+    std::unique_ptr<Platform::Engine> engine;
+    std::unique_ptr<Autopilot> autopilot;
+    Game::EnemiesController* waves = nullptr;
+
+    explicit GameArena(int enemies) {
+        Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
+        static bool registered = false;
+        if (!registered) {
+            Platform::AssetLibrary::AddRoot(PATCHWORK_SOURCE_ASSETS_DIR);
+            Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
+            Platform::Program::RegisterEngineTypes();
+            GameRegistration::Register();
+            registered = true;
+        }
+        Platform::Random::Seed(7);
+        Platform::LaunchOptions options;
+        options.headless = true;
+        host.SetSceneSource(&source);
+        engine = std::make_unique<Platform::Engine>(host, options);
+        host.LoadScene("Game");
+        autopilot = std::make_unique<Autopilot>(host);
+        Game::LevelManager* level = Game::LevelManager::Instance();
+        level->Player()->Health()->SetHealth(1e12f);
+        waves = level->EnemiesController();
+        waves->SpawnHorde(enemies);
+        for (int i = 0; i < WarmUpFrames; ++i) {
+            host.Frame(1.0 / 60);
+        }
+    }
+    ~GameArena() {
+        autopilot.reset();
+        host.Clear();
+        engine.reset();
+        // The templates and settings went with the host; the next arena loads them afresh.
+        Platform::PrefabLibrary::Clear();
+        Platform::AssetLibrary::ClearCache();
+    }
+};
+
+void BM_GameFrame(benchmark::State& state) {
+    GameArena arena(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        arena.host.Frame(1.0 / 60);
+    }
+    state.counters["enemies"] = static_cast<double>(arena.waves->Pool()->GetActiveElements().size());
+    state.counters["agents"] =
+        static_cast<double>(Platform::NavigationWorld::Current()->Crowd().AgentCount());
+    state.counters["contacts"] = static_cast<double>(Platform::PhysicsWorld::Current()->ContactCount());
+    // Seconds of frame per enemy asked for: steady from one horde size to the next is
+    // what "grows no worse than linearly" means.
+    state.counters["perAgent"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+#ifdef NDEBUG
+BENCHMARK(BM_GameFrame)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+#else
+// A sanitized debug build only shows that the benchmark runs; thousands of cloned
+// enemies there would cost the test suite minutes for figures that mean nothing.
+BENCHMARK(BM_GameFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/enemies/Enemy.h"
+
+namespace Game {
+
+// A kind of enemy that content can name; it behaves as every enemy does.
+class EnemyOne : public Enemy {};
+
+} // namespace Game
