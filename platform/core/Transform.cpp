@@ -4,8 +4,8 @@
 #include "platform/math/Rotation.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Platform {
 
@@ -16,24 +16,64 @@ uint64_t NextVersion() {
 }
 } // namespace
 
-Transform::Transform() { _isTransform = true; }
+Transform::Transform() {
+    _isTransform = true;
+}
 
 void Transform::MarkDirty() {
-    _version = NextVersion();
-    if (_dirty) {
-        // Descendants of a dirty transform are dirty already, but their versions still move.
-        for (Transform* c : _children) {
-            c->MarkDirty();
-        }
-        return;
+    MarkDirtyAt(NextVersion());
+}
+
+void Transform::MarkDirtyAt(uint64_t version) {
+    if (_version == version) {
+        return; // marked earlier in the same write, and its descendants with it
     }
+    // A dirty transform's descendants are dirty already, but their versions still move.
+    _version = version;
     _dirty = true;
     for (Transform* c : _children) {
-        c->MarkDirty();
+        c->MarkDirtyAt(version);
     }
 }
 
-uint64_t Transform::Version() const { return _version; }
+size_t Transform::SetLocalPoses(Transform* const* transforms, const LocalPose* poses, size_t count) {
+    uint64_t version = 0; // one for the whole write, taken when the first value changes
+    size_t changed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Transform* t = transforms[i];
+        if (t == nullptr) {
+            continue;
+        }
+        bool moved = false;
+        if (t->_localRotation != poses[i].rotation) {
+            t->_localRotation = glm::normalize(poses[i].rotation);
+            moved = true;
+        }
+        if (t->_localPosition != poses[i].position) {
+            t->_localPosition = poses[i].position;
+            moved = true;
+        }
+        if (moved) {
+            if (version == 0) {
+                version = NextVersion();
+            }
+            t->MarkDirtyAt(version);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+void Transform::RemoveChild(Transform* child) {
+    _children.erase(std::find(_children.begin(), _children.end(), child));
+    for (Transform* t = this; t != nullptr; t = t->_parent) {
+        ++t->_departures;
+    }
+}
+
+uint64_t Transform::Version() const {
+    return _version;
+}
 
 void Transform::RecomputeWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
@@ -55,7 +95,9 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
@@ -72,10 +114,16 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return Rotation::EulerAngles(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Rotation::Euler(d)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return Rotation::EulerAngles(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(Rotation::Euler(d));
+}
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
@@ -97,17 +145,29 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
 }
 
-glm::vec3 Transform::EulerAngles() const { return Rotation::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Rotation::Euler(d)); }
+glm::vec3 Transform::EulerAngles() const {
+    return Rotation::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(Rotation::Euler(d));
+}
 
 glm::vec3 Transform::LossyScale() const {
     return _parent ? _parent->LossyScale() * _localScale : _localScale;
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-void Transform::SetForward(const glm::vec3& f) { SetRotation(Rotation::LookRotation(f)); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
+void Transform::SetForward(const glm::vec3& f) {
+    SetRotation(Rotation::LookRotation(f));
+}
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     glm::vec3 d = worldPoint - Position();
@@ -116,7 +176,9 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     }
 }
 
-void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) { LookAt(target.Position(), worldUp); }
+void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
+    LookAt(target.Position(), worldUp);
+}
 
 void Transform::Translate(const glm::vec3& delta, Space space) {
     SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
@@ -154,8 +216,12 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(p, 1));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
 glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0));
 }
@@ -211,8 +277,12 @@ void Transform::SetSiblingIndex(int index) {
     s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Root() {
     Transform* t = this;
