@@ -187,7 +187,7 @@ void Animator::WritePose() {
     _ik.Restore();
     AnimatorController::WeightedMotion motions[2];
     int count = _controller.ActiveMotions(motions);
-    _pose.Apply(motions, count, _controller.FadeWeight());
+    _pose.Apply(*GetTransform(), motions, count, _controller.FadeWeight());
     _bonesWritten = _pose.BoneCount();
     _settledPoseWritten = settled;
     RunIk();

@@ -4,6 +4,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+
 namespace Platform {
 
 namespace {
@@ -25,6 +29,40 @@ Transform* FindDescendant(Transform& root, const std::string& name) {
     }
     return nullptr;
 }
+
+// The poses being sampled are scratch for one write: shared, they stay in the cache from
+// one animator to the next instead of each animator dragging in its own.
+struct Scratch {
+    std::vector<Transform::LocalPose> work;
+    std::vector<Transform::LocalPose> second;
+};
+Scratch& SharedScratch() {
+    static thread_local Scratch scratch;
+    return scratch;
+}
+
+using Poses = std::vector<Transform::LocalPose>;
+
+// The one table holding these rest poses; kept only while an animator uses it.
+std::shared_ptr<const Poses> SharedRest(Poses rest) {
+    static std::mutex lock;
+    static std::map<std::string, std::weak_ptr<const Poses>> tables;
+    std::string key(reinterpret_cast<const char*>(rest.data()), rest.size() * sizeof(Transform::LocalPose));
+    static size_t keptAfterSweep = 0;
+    std::lock_guard<std::mutex> guard(lock);
+    // Swept of unused tables now and then, so binding a horde of different rigs stays linear.
+    if (tables.size() > 2 * keptAfterSweep + 16) {
+        std::erase_if(tables, [](const auto& entry) { return entry.second.expired(); });
+        keptAfterSweep = tables.size();
+    }
+    std::weak_ptr<const Poses>& slot = tables[key];
+    std::shared_ptr<const Poses> shared = slot.lock();
+    if (!shared) {
+        shared = std::make_shared<const Poses>(std::move(rest));
+        slot = shared;
+    }
+    return shared;
+}
 } // namespace
 
 std::vector<std::string> AnimatorPose::Bind(Transform& root, const AnimationSet& set) {
@@ -40,7 +78,7 @@ std::vector<std::string> AnimatorPose::Bind(Transform& root, const AnimationSet&
             r = {bone->LocalRotation(), bone->LocalPosition()};
             for (size_t i = 0; i < _bones.size(); ++i) {
                 if (_bones[i].Get() == bone) {
-                    r = _rest[i]; // still the rest pose, not the pose the old set left
+                    r = (*_rest)[i]; // still the rest pose, not the pose the old set left
                 }
             }
         }
@@ -57,30 +95,47 @@ std::vector<std::string> AnimatorPose::Bind(Transform& root, const AnimationSet&
         }
         if (!kept) {
             bones.push_back(_bones[i]);
-            rest.push_back(_rest[i]);
+            rest.push_back((*_rest)[i]);
         }
     }
     _bones = std::move(bones);
-    _rest = std::move(rest);
-    _snapshot = _rest;
-    _work = _rest;
-    _second = _rest;
+    _rest = SharedRest(std::move(rest));
+    _snapshot = *_rest;
+    _resolvedRoot = nullptr;
     return missing;
 }
 
 void AnimatorPose::Unbind() {
     _bones.clear();
-    _rest.clear();
+    _rest.reset();
+    _resolved.clear();
+    _resolvedRoot = nullptr;
+}
+
+Transform* const* AnimatorPose::Resolved(const Transform& root) {
+    if (_resolvedTrusted && _resolvedRoot == &root && _resolvedDepartures == root.Departures()) {
+        return _resolved.data();
+    }
+    _resolvedRoot = &root;
+    _resolvedDepartures = root.Departures();
+    _resolvedTrusted = true;
+    _resolved.resize(_bones.size());
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        _resolved[i] = _bones[i].Get();
+        if (_resolved[i] != nullptr && !_resolved[i]->IsChildOf(root)) {
+            _resolvedTrusted = false;
+        }
+    }
+    return _resolved.data();
 }
 
 void AnimatorPose::Prefetch() const {
-    for (const Ref<Transform>& bone : _bones) {
+    const bool resolved = _resolved.size() == _bones.size();
+    for (size_t i = 0; i < _bones.size(); ++i) {
         // A hint only: a stale address is never read through.
-        const char* at = reinterpret_cast<const char*>(bone.RawPointer());
+        const char* at = reinterpret_cast<const char*>(resolved ? _resolved[i] : _bones[i].RawPointer());
         if (at != nullptr) {
-            __builtin_prefetch(at);
-            __builtin_prefetch(at + 64);
-            __builtin_prefetch(at + 128);
+            __builtin_prefetch(at + Transform::PoseLineOffset);
         }
     }
 }
@@ -94,7 +149,7 @@ void AnimatorPose::Snapshot() {
 }
 
 void AnimatorPose::Sample(const AnimatorController::WeightedMotion& motion, std::vector<Local>& out) const {
-    out = _rest;
+    out = *_rest;
     const auto& tracks = motion.motion->clip->Tracks();
     const auto& bones = motion.motion->trackBones;
     for (size_t t = 0; t < tracks.size(); ++t) {
@@ -108,38 +163,30 @@ void AnimatorPose::Sample(const AnimatorController::WeightedMotion& motion, std:
     }
 }
 
-void AnimatorPose::Apply(const AnimatorController::WeightedMotion* motions, int count, float fadeWeight) {
+void AnimatorPose::Apply(const Transform& root, const AnimatorController::WeightedMotion* motions, int count,
+                         float fadeWeight) {
     if (count <= 0 || _bones.empty()) {
         return;
     }
-    Sample(motions[0], _work);
+    Scratch& scratch = SharedScratch();
+    std::vector<Local>& work = scratch.work;
+    Sample(motions[0], work);
     if (count > 1 && motions[1].weight > 0) {
-        Sample(motions[1], _second);
+        Sample(motions[1], scratch.second);
         float w = motions[1].weight;
-        for (size_t i = 0; i < _work.size(); ++i) {
-            _work[i].rotation = Blend(_work[i].rotation, _second[i].rotation, w);
-            _work[i].position = glm::mix(_work[i].position, _second[i].position, w);
+        for (size_t i = 0; i < work.size(); ++i) {
+            work[i].rotation = Blend(work[i].rotation, scratch.second[i].rotation, w);
+            work[i].position = glm::mix(work[i].position, scratch.second[i].position, w);
         }
     }
-    bool fading = fadeWeight < 1;
-    for (size_t i = 0; i < _bones.size(); ++i) {
-        Transform* bone = _bones[i].Get();
-        if (bone == nullptr) {
-            continue;
-        }
-        Local l = _work[i];
-        if (fading) {
-            l.rotation = Blend(_snapshot[i].rotation, l.rotation, fadeWeight);
-            l.position = glm::mix(_snapshot[i].position, l.position, fadeWeight);
-        }
-        // Writing only what moved spares the children their dirty marks.
-        if (bone->LocalRotation() != l.rotation) {
-            bone->SetLocalRotation(l.rotation);
-        }
-        if (bone->LocalPosition() != l.position) {
-            bone->SetLocalPosition(l.position);
+    if (fadeWeight < 1) {
+        for (size_t i = 0; i < work.size(); ++i) {
+            work[i].rotation = Blend(_snapshot[i].rotation, work[i].rotation, fadeWeight);
+            work[i].position = glm::mix(_snapshot[i].position, work[i].position, fadeWeight);
         }
     }
+    // Writing only what moved spares the children their dirty marks.
+    Transform::SetLocalPoses(Resolved(root), work.data(), work.size());
 }
 
 } // namespace Platform

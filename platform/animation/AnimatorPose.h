@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ public:
     // Takes the bones' current local pose as the start of a cross-fade.
     void Snapshot();
     // Samples the motions, blends from the snapshot by `fadeWeight` (1 = no fade) and
-    // writes the bones whose pose changed.
-    void Apply(const AnimatorController::WeightedMotion* motions, int count, float fadeWeight);
+    // writes the bones whose pose changed. `root` is the one the bones were bound below.
+    void Apply(const Transform& root, const AnimatorController::WeightedMotion* motions, int count,
+               float fadeWeight);
 
     // Asks the memory for the bones ahead of a write (a horde's bones are rarely cached).
     void Prefetch() const;
@@ -37,17 +39,24 @@ public:
     Transform* Bone(size_t i) const { return _bones[i].Get(); }
 
 private:
-    struct Local {
-        glm::quat rotation{1, 0, 0, 0};
-        glm::vec3 position{0};
-    };
+    using Local = Transform::LocalPose;
     void Sample(const AnimatorController::WeightedMotion& motion, std::vector<Local>& out) const;
+    // The bones to write, as plain pointers: looked up once and trusted for as long as no
+    // transform leaves the subtree below the root, so a frame's write asks the handle
+    // table nothing.
+    Transform* const* Resolved(const Transform& root);
 
     std::vector<Ref<Transform>> _bones; // per bone of the set; empty where missing
-    std::vector<Local> _rest;
+    // Rest poses are shared between animators whose rests are equal: a horde made from one
+    // prefab reads one table, which stays cached, instead of one each.
+    std::shared_ptr<const std::vector<Local>> _rest;
     std::vector<Local> _snapshot;
-    std::vector<Local> _work;
-    std::vector<Local> _second;
+    std::vector<Transform*> _resolved; // null where missing or destroyed
+    const Transform* _resolvedRoot = nullptr;
+    uint64_t _resolvedDepartures = 0;
+    // A bone moved out from below the root could be destroyed unseen: it is looked up
+    // every time instead.
+    bool _resolvedTrusted = false;
 };
 
 } // namespace Platform

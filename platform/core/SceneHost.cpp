@@ -233,8 +233,7 @@ void SceneHost::DestroyObjectTree(SceneObject* root) {
     }
     // Unlink, then free children before parents.
     if (Transform* p = root->_transform->_parent) {
-        auto& siblings = p->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), root->_transform));
+        p->RemoveChild(root->_transform);
         root->_transform->_parent = nullptr;
     } else {
         RemoveFromScene(root);

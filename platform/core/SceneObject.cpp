@@ -211,8 +211,7 @@ void SceneObject::SetParentInternal(Transform* parent, bool worldPositionStays) 
 
     SceneHost& host = SceneHost::Get();
     if (t->_parent != nullptr) {
-        auto& siblings = t->_parent->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), t));
+        t->_parent->RemoveChild(t);
     } else {
         host.RemoveFromScene(this);
     }

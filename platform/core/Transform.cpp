@@ -21,17 +21,53 @@ Transform::Transform() {
 }
 
 void Transform::MarkDirty() {
-    _version = NextVersion();
-    if (_dirty) {
-        // Descendants of a dirty transform are dirty already, but their versions still move.
-        for (Transform* c : _children) {
-            c->MarkDirty();
-        }
-        return;
+    MarkDirtyAt(NextVersion());
+}
+
+void Transform::MarkDirtyAt(uint64_t version) {
+    if (_version == version) {
+        return; // marked earlier in the same write, and its descendants with it
     }
+    // A dirty transform's descendants are dirty already, but their versions still move.
+    _version = version;
     _dirty = true;
     for (Transform* c : _children) {
-        c->MarkDirty();
+        c->MarkDirtyAt(version);
+    }
+}
+
+size_t Transform::SetLocalPoses(Transform* const* transforms, const LocalPose* poses, size_t count) {
+    uint64_t version = 0; // one for the whole write, taken when the first value changes
+    size_t changed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Transform* t = transforms[i];
+        if (t == nullptr) {
+            continue;
+        }
+        bool moved = false;
+        if (t->_localRotation != poses[i].rotation) {
+            t->_localRotation = glm::normalize(poses[i].rotation);
+            moved = true;
+        }
+        if (t->_localPosition != poses[i].position) {
+            t->_localPosition = poses[i].position;
+            moved = true;
+        }
+        if (moved) {
+            if (version == 0) {
+                version = NextVersion();
+            }
+            t->MarkDirtyAt(version);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+void Transform::RemoveChild(Transform* child) {
+    _children.erase(std::find(_children.begin(), _children.end(), child));
+    for (Transform* t = this; t != nullptr; t = t->_parent) {
+        ++t->_departures;
     }
 }
 

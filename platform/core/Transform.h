@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 
+#include <cstddef>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -77,6 +78,25 @@ public:
     // objects that did not move.
     uint64_t Version() const;
 
+    struct LocalPose {
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 position{0};
+    };
+    // Writes the local poses of many transforms of a hierarchy together, as a rig is
+    // posed each frame: only values that differ are written, and each changed subtree is
+    // marked dirty once however many of its transforms change. World values read
+    // afterwards are current. Null entries are skipped. Returns how many changed.
+    static size_t SetLocalPoses(Transform* const* transforms, const LocalPose* poses, size_t count);
+
+    // Moves whenever a transform leaves the subtree below this one (destroyed or moved
+    // under another parent). A holder of raw pointers into the subtree can trust them
+    // while it stands still, instead of looking each one up.
+    uint64_t Departures() const { return _departures; }
+
+    // How far into a transform the values a pose write touches start; they fill that one
+    // cache line. For fetching a horde's bones ahead of their write.
+    static constexpr size_t PoseLineOffset = 64;
+
 protected:
     void MarkDirty();
 
@@ -84,17 +104,25 @@ private:
     friend class SceneObject;
     friend class SceneHost;
     void RecomputeWorld() const;
+    // Marks this subtree with `version`; one already marked with it is skipped whole.
+    void MarkDirtyAt(uint64_t version);
+    void RemoveChild(Transform* child);
 
+    // What a pose write and its dirty marks touch fills one cache line of its own, so
+    // writing a horde's bones reads and dirties one line per bone.
+    static_assert(sizeof(Component) <= PoseLineOffset, "the pose line follows the component's fields");
+    alignas(PoseLineOffset) glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localPosition{0};
-    glm::quat _localRotation{1, 0, 0, 0};
-    glm::vec3 _localScale{1};
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-
-    mutable glm::mat4 _localToWorld{1};
-    mutable glm::quat _worldRotation{1, 0, 0, 0};
     mutable bool _dirty = true;
     uint64_t _version = 1;
+    std::vector<Transform*> _children;
+
+    Transform* _parent = nullptr;
+    glm::vec3 _localScale{1};
+    uint64_t _departures = 0;
+
+    mutable glm::quat _worldRotation{1, 0, 0, 0};
+    mutable glm::mat4 _localToWorld{1};
 };
 
 } // namespace Platform

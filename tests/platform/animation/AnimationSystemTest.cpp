@@ -2,6 +2,8 @@
 
 #include "platform/animation/AnimationSystem.h"
 
+#include <functional>
+
 using namespace Platform;
 using AnimationTest::AnimationFixture;
 
@@ -114,5 +116,70 @@ TEST_F(AnimationSystemTest, AnimatorsEnabledOrDestroyedDuringThePhaseAreSafe) {
     EXPECT_GT(Leg(*late), 0);
     EXPECT_EQ(AnimationSystem::Get().ActiveCount(), 2u);
 }
+
+// A bone taken from a rig in the middle of the animation phase (by a clip event of
+// another animator, after the state machines ran and before the poses are written) is
+// skipped; the other bones go on being posed.
+struct LostBoneCase {
+    const char* name;
+    // Called on the first and the third event, with the rig's left lower leg.
+    std::function<void(Transform& bone)> first;
+    std::function<void(Transform& bone)> third;
+};
+
+class AnimationLostBoneTest : public ::testing::TestWithParam<LostBoneCase>, public AnimationFixture {};
+
+TEST_P(AnimationLostBoneTest, ABoneLostMidFrameIsSkippedAndTheOthersArePosed) {
+    const LostBoneCase& c = GetParam();
+    PutClip("t/tick.clip.json", Hold("Tick", "Hips", 0, 0.1f, true, {{0.05f, "Tick"}}));
+    SceneObject* clock = MakeRig("Clock");
+    Animator* ticking = AnimatorOn(
+        clock, ReadSet(R"({ "name": "T", "states": [ { "name": "Tick", "clip": "t/tick.clip.json" } ] })"));
+
+    AnimationClip::Track left{
+        "LeftLowerLeg", {{0, Rotation::Euler(0, 0, 0)}, {1, Rotation::Euler(90, 0, 0)}}, {}};
+    AnimationClip::Track right{
+        "RightUpperLeg", {{0, Rotation::Euler(0, 0, 0)}, {1, Rotation::Euler(90, 0, 0)}}, {}};
+    PutClip("t/legs.clip.json", std::make_shared<AnimationClip>(
+                                    "Legs", 1.0f, true, std::vector<AnimationClip::Track>{left, right},
+                                    std::vector<AnimationClip::ClipEvent>{}));
+    SceneObject* model = MakeRig();
+    AnimatorOn(model,
+               ReadSet(R"({ "name": "L", "states": [ { "name": "Legs", "clip": "t/legs.clip.json" } ] })"));
+    Transform* lost = model->GetTransform()->Find("Hips/LeftUpperLeg/LeftLowerLeg");
+    Transform* rightLeg = model->GetTransform()->Find("Hips/RightUpperLeg");
+
+    int events = 0;
+    ticking->OnClipEvent.Subscribe([&](const std::string&) {
+        ++events;
+        if (events == 1 && c.first) {
+            c.first(*lost);
+        }
+        if (events == 3 && c.third) {
+            c.third(*lost);
+        }
+    });
+    Frames(30);
+    ASSERT_GE(events, 3);
+    float before = AngleX(*rightLeg);
+    Frames(6);
+    EXPECT_GT(AngleX(*rightLeg), before);
+}
+
+void DestroyNow(Transform& t) {
+    SceneObject::DestroyImmediate(t.GetSceneObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, AnimationLostBoneTest,
+    ::testing::Values(
+        LostBoneCase{"DestroyedAtOnce", DestroyNow, nullptr},
+        LostBoneCase{"DestroyedAtTheEndOfTheFrame",
+                     [](Transform& bone) { SceneObject::Destroy(bone.GetSceneObject()); }, nullptr},
+        LostBoneCase{"ItsParentDestroyed", [](Transform& bone) { DestroyNow(*bone.Parent()); }, nullptr},
+        // Away from the rig it still moves with the clip; destroyed there, the
+        // rig hears nothing of it and must not write it.
+        LostBoneCase{"MovedAwayThenDestroyed", [](Transform& bone) { bone.SetParent(nullptr); }, DestroyNow}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

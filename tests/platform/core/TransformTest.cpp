@@ -1,10 +1,15 @@
 #include "HookJournal.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Rotation.h"
 
+#include <algorithm>
+#include <functional>
 #include <glm/gtx/string_cast.hpp>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 using namespace Platform;
 using CoreTest::HostFixture;
@@ -270,5 +275,141 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAndAreFoundByPath) {
     EXPECT_TRUE(center->IsChildOf(*root));
     EXPECT_FALSE(root->IsChildOf(*center));
 }
+
+// A pose written to many transforms at once, checked against the same values written one
+// by one on a twin hierarchy: Root > A > (B > C, D).
+struct BatchWrite {
+    const char* node;
+    Transform::LocalPose pose;
+};
+struct BatchCase {
+    const char* name;
+    std::vector<BatchWrite> writes; // an empty node name is a null entry
+    size_t changed;
+    std::vector<const char*> moved; // the nodes whose version must move; the others keep theirs
+};
+
+class TransformBatchTest : public ::testing::TestWithParam<BatchCase>, public HostFixture {
+public:
+    struct Tree {
+        std::map<std::string, Transform*> nodes;
+    };
+    static Tree Make(const std::string& prefix) {
+        Tree t;
+        t.nodes["Root"] = MakeAt(prefix + "Root", {{1, 0, 0}, {0, 30, 0}});
+        t.nodes["A"] = MakeAt(prefix + "A", {{0, 1, 0}}, t.nodes["Root"]);
+        t.nodes["B"] = MakeAt(prefix + "B", {{0, 0, 1}, {10, 0, 0}}, t.nodes["A"]);
+        t.nodes["C"] = MakeAt(prefix + "C", {{0, 0, 1}}, t.nodes["B"]);
+        t.nodes["D"] = MakeAt(prefix + "D", {{1, 0, 0}}, t.nodes["A"]);
+        return t;
+    }
+};
+
+const Transform::LocalPose Turned{Rotation::Euler(0, 90, 0), {0, 1, 0}};
+const Transform::LocalPose Raised{Rotation::Identity(), {0, 0, 3}};
+const Transform::LocalPose PitchedAndMoved{Rotation::Euler(45, 0, 0), {0, 2, 1}};
+
+TEST_P(TransformBatchTest, BatchedWritesMatchSingleWritesAndLeaveWorldValuesCurrent) {
+    const BatchCase& c = GetParam();
+    Tree batched = Make("");
+    Tree single = Make("Twin");
+    std::map<std::string, uint64_t> before;
+    for (auto& [name, t] : batched.nodes) {
+        (void)t->Position(); // world values cached, so a missed dirty mark shows as a stale read
+        before[name] = t->Version();
+    }
+    std::vector<Transform*> targets;
+    std::vector<Transform::LocalPose> poses;
+    for (const BatchWrite& w : c.writes) {
+        std::string node = w.node;
+        targets.push_back(node.empty() ? nullptr : batched.nodes[node]);
+        poses.push_back(w.pose);
+        if (!node.empty()) {
+            single.nodes[node]->SetLocalRotation(w.pose.rotation);
+            single.nodes[node]->SetLocalPosition(w.pose.position);
+        }
+    }
+    EXPECT_EQ(Transform::SetLocalPoses(targets.data(), poses.data(), targets.size()), c.changed);
+    for (auto& [name, t] : batched.nodes) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Near(t->Position(), single.nodes[name]->Position()));
+        EXPECT_TRUE(SameRotation(t->Rotation(), single.nodes[name]->Rotation(), 0.1f));
+        bool moves = std::find_if(c.moved.begin(), c.moved.end(), [&](const char* m) { return name == m; }) !=
+                     c.moved.end();
+        EXPECT_EQ(t->Version() != before[name], moves);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, TransformBatchTest,
+    ::testing::Values(
+        BatchCase{"ParentBeforeChild", {{"A", Turned}, {"B", PitchedAndMoved}}, 2, {"A", "B", "C", "D"}},
+        BatchCase{"ChildBeforeParent", {{"B", PitchedAndMoved}, {"A", Turned}}, 2, {"A", "B", "C", "D"}},
+        BatchCase{"LeafBeforeItsGrandparent", {{"C", Raised}, {"A", Turned}}, 2, {"A", "B", "C", "D"}},
+        BatchCase{"SiblingsOnly", {{"B", Raised}, {"D", Turned}}, 2, {"B", "C", "D"}},
+        BatchCase{"UnchangedValuesAreNoWrite",
+                  {{"B", {Rotation::Euler(10, 0, 0), {0, 0, 1}}}, {"C", {Rotation::Identity(), {0, 0, 1}}}},
+                  0,
+                  {}},
+        BatchCase{"NullEntriesAreSkipped", {{"", Turned}, {"C", Raised}, {"", Raised}}, 1, {"C"}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// What removes a transform from below another, and so tells holders of raw pointers into
+// the subtree to look them up again.
+struct DepartureCase {
+    const char* name;
+    std::function<void(std::map<std::string, Transform*>&)> change;
+    std::vector<const char*> counted; // the nodes whose departures must move
+};
+
+class TransformDepartureTest : public ::testing::TestWithParam<DepartureCase>, public HostFixture {};
+
+TEST_P(TransformDepartureTest, DeparturesMoveOnTheAncestorsOfWhatLeft) {
+    const DepartureCase& c = GetParam();
+    std::map<std::string, Transform*> n;
+    n["Root"] = MakeAt("Root", {});
+    n["A"] = MakeAt("A", {}, n["Root"]);
+    n["B"] = MakeAt("B", {}, n["A"]);
+    n["C"] = MakeAt("C", {}, n["B"]);
+    n["Other"] = MakeAt("Other", {});
+    std::map<std::string, std::pair<Ref<Transform>, uint64_t>> before;
+    for (auto& [name, t] : n) {
+        before[name] = {Ref<Transform>(t), t->Departures()};
+    }
+    c.change(n);
+    for (auto& [name, held] : before) {
+        SCOPED_TRACE(name);
+        Transform* t = held.first.Get();
+        if (t == nullptr) {
+            continue; // destroyed by the change
+        }
+        bool counted = std::find_if(c.counted.begin(), c.counted.end(),
+                                    [&](const char* m) { return name == m; }) != c.counted.end();
+        EXPECT_EQ(t->Departures() != held.second, counted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformDepartureTest,
+    ::testing::Values(
+        DepartureCase{"DestroyedNow",
+                      [](auto& n) { SceneObject::DestroyImmediate(n["C"]->GetSceneObject()); },
+                      {"Root", "A", "B"}},
+        DepartureCase{"DestroyedWithItsParent",
+                      [](auto& n) { SceneObject::DestroyImmediate(n["B"]->GetSceneObject()); },
+                      {"Root", "A"}},
+        DepartureCase{
+            "MovedUnderAnotherParent", [](auto& n) { n["C"]->SetParent(n["Other"]); }, {"Root", "A", "B"}},
+        DepartureCase{"MovedToTheTop", [](auto& n) { n["B"]->SetParent(nullptr); }, {"Root", "A"}},
+        DepartureCase{
+            "MovedWithinTheSubtree", [](auto& n) { n["C"]->SetParent(n["A"]); }, {"Root", "A", "B"}},
+        DepartureCase{"ChildAddedOrReordered",
+                      [](auto& n) {
+                          MakeAt("New", {}, n["B"]);
+                          n["B"]->SetAsLastSibling();
+                          n["Other"]->SetParent(n["A"]);
+                      },
+                      {}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
