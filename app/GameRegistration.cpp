@@ -9,6 +9,7 @@
 #include "game/flow/GameFlowTypes.h"
 #include "game/player/GamePlayerTypes.h"
 #include "game/ui/GameUITypes.h"
+#include "quickprototyping/QuickPrototypingTypes.h"
 #include "smartui/SmartUITypes.h"
 
 void GameRegistration::Register() {
@@ -17,6 +18,7 @@ void GameRegistration::Register() {
     AppCore::InputControllerTypes::Register();
     AppCore::AppCoreAudioTypes::Register();
     SmartUI::SmartUITypes::Register();
+    QuickPrototyping::QuickPrototypingTypes::Register();
     Game::GameAudioTypes::Register();
     Game::GameFlowTypes::Register();
     Game::GamePlayerTypes::Register();
