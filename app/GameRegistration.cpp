@@ -11,6 +11,7 @@
 #include "game/player/GamePlayerTypes.h"
 #include "game/skills/GameSkillsTypes.h"
 #include "game/ui/GameUITypes.h"
+#include "quickprototyping/QuickPrototypingTypes.h"
 #include "smartui/SmartUITypes.h"
 
 void GameRegistration::Register() {
@@ -19,6 +20,7 @@ void GameRegistration::Register() {
     AppCore::InputControllerTypes::Register();
     AppCore::AppCoreAudioTypes::Register();
     SmartUI::SmartUITypes::Register();
+    QuickPrototyping::QuickPrototypingTypes::Register();
     Game::GameAudioTypes::Register();
     Game::GameFlowTypes::Register();
     Game::GamePlayerTypes::Register();
