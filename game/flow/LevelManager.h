@@ -54,6 +54,8 @@ public:
     Game::Player* Player() const { return _player.Get(); }
     Game::Player* Hero() const override { return _player.Get(); }
     Platform::Event<>& LevelStarted() override { return OnLevelStarted; }
+    Platform::Event<>& LevelStateChanged() override { return OnLevelStateChanged; }
+    Game::SkillScreenshotsManager* Screenshots() const override { return _skillScreenshotsManager.Get(); }
     // The level's shared parts, as the scene authors them; each is null while the scene
     // does not carry it.
     Game::UIManager* UI() const { return _ui.Get(); }
@@ -66,7 +68,7 @@ public:
     ICameraShakes* CameraShakes() const override;
 
     void StartLevel();
-    void ResumeGameplay();
+    void ResumeGameplay() override;
     void OnPlayerLevelUp();
     void Restart();
 
