@@ -2,6 +2,8 @@
 
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
+#include "game/ui/PageGameplay.h"
+#include "game/ui/UIManager.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -23,6 +25,19 @@ Autopilot::~Autopilot() {
     Input::SetVirtualAxis("Vertical", 0);
 }
 
+void Autopilot::Choose(Game::LevelManager& level) {
+    Game::UIManager* ui = level.UI();
+    Game::PageGameplay* page = ui != nullptr ? ui->Gameplay() : nullptr;
+    if (page == nullptr || !page->HasUpgradePanel()) {
+        // With no upgrade panel in the scene the choice is simply closed.
+        level.ResumeGameplay();
+        return;
+    }
+    // The panel opens in the frame the choice begins; until then there is nothing to pick.
+    // The offers come in random order already, so the first one is as good a rule as any.
+    page->ChooseOffered(0, Game::EUpgradeSource::Autopilot);
+}
+
 void Autopilot::Step() {
     Game::LevelManager* level = Game::LevelManager::Instance();
     if (level == nullptr) {
@@ -33,8 +48,7 @@ void Autopilot::Step() {
         level->StartLevel();
         return;
     case Game::ELevelState::SelectionUpgrades:
-        // With no upgrade panel in the scene the choice is simply closed.
-        level->ResumeGameplay();
+        Choose(*level);
         return;
     case Game::ELevelState::Win:
     case Game::ELevelState::Lose:

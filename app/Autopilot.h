@@ -4,6 +4,10 @@ namespace Platform {
 class SceneHost;
 }
 
+namespace Game {
+class LevelManager;
+}
+
 // A bot that plays the level the way a player would: it starts the level, takes
 // the upgrade choice, steers the hero with the joystick's axes (away from the
 // arena's edge, weaving around), and restarts a lost level after a pause. It only
@@ -22,6 +26,8 @@ public:
 
 private:
     void Step();
+    // Picks an offer through the same path the choice keys take.
+    void Choose(Game::LevelManager& level);
 
     Platform::SceneHost& _host;
     int _hook = 0;

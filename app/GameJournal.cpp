@@ -11,9 +11,15 @@
 #include "game/player/PlayerHealth.h"
 #include "game/skills/SkillBase.h"
 #include "game/skills/SkillsController.h"
+#include "game/ui/PageGameplay.h"
+#include "game/ui/UpgradeSkillButton.h"
 #include "platform/app/EventJournal.h"
 #include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/Analytics.h"
+#include "smartui/Page_SUI.h"
+
+#include <vector>
 
 using Platform::EventJournal;
 
@@ -35,9 +41,45 @@ GameJournal::GameJournal(Platform::SceneHost& host) : _host(host) {
                                                                            float amount) {
         EventJournal::Write("pickupCollected", {{"kind", Game::PickupKindName(kind)}, {"amount", amount}});
     });
+    FollowInterface();
+}
+
+namespace {
+nlohmann::json SkillFields(const Game::SkillBase& skill) {
+    return {{"hero", Game::HeroName(skill.Info().Name())},
+            {"part", Game::PartOfBodyName(skill.Info().PartOfBody())},
+            {"level", skill.Level()}};
+}
+} // namespace
+
+void GameJournal::FollowInterface() {
+    _panelToken = Game::PageGameplay::OnUpgradePanelOpened().Subscribe(
+        [](const std::vector<Game::SkillBase*>& offered) {
+            nlohmann::json candidates = nlohmann::json::array();
+            for (const Game::SkillBase* skill : offered) {
+                if (skill != nullptr) {
+                    candidates.push_back(SkillFields(*skill));
+                }
+            }
+            EventJournal::Write("upgradePanelOpened", {{"candidates", candidates}});
+        });
+    _chosenToken = Game::UpgradeSkillButton::OnChosen().Subscribe(
+        [](Game::SkillBase* skill, Game::EUpgradeSource source) {
+            nlohmann::json fields = SkillFields(*skill);
+            fields["by"] = Game::UpgradeSourceName(source);
+            EventJournal::Write("upgradeChosen", fields);
+        });
+    _pageToken = SmartUI::Page_SUI::OnStatusReached().Subscribe(
+        [](SmartUI::Page_SUI& page, SmartUI::PageStatus_SUI status) {
+            EventJournal::Write(status == SmartUI::PageStatus_SUI::Shown ? "pageShown" : "pageHidden",
+                                {{"page", page.GetSceneObject()->Name()}});
+        });
 }
 
 GameJournal::~GameJournal() {
+    Game::PageGameplay::OnUpgradePanelOpened().Unsubscribe(_panelToken);
+    Game::UpgradeSkillButton::OnChosen().Unsubscribe(_chosenToken);
+    SmartUI::Page_SUI::OnStatusReached().Unsubscribe(_pageToken);
     _host.OnSceneLoaded.Unsubscribe(_sceneToken);
     Platform::Analytics::OnEvent().Unsubscribe(_analyticsToken);
     Game::PickupEvents::OnPlaced().Unsubscribe(_pickupPlacedToken);
@@ -109,14 +151,8 @@ void GameJournal::FollowHeroBody(Game::Player& player) {
         return;
     }
     for (Game::SkillBase* skill : controller->GetComponentsInChildren<Game::SkillBase>(true)) {
-        skill->OnActivated.Subscribe(
-            [skill] {
-                EventJournal::Write("skillActivated",
-                                    {{"hero", Game::HeroName(skill->Info().Name())},
-                                     {"part", Game::PartOfBodyName(skill->Info().PartOfBody())},
-                                     {"level", skill->Level()}});
-            },
-            skill);
+        skill->OnActivated.Subscribe([skill] { EventJournal::Write("skillActivated", SkillFields(*skill)); },
+                                     skill);
     }
 }
 

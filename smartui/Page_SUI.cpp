@@ -13,6 +13,11 @@ void Page_SUI::Bind(Platform::MethodBinder<Page_SUI>& bind) {
     bind("StartHiding", &Page_SUI::StartHiding);
 }
 
+Platform::Event<Page_SUI&, PageStatus_SUI>& Page_SUI::OnStatusReached() {
+    static Platform::Event<Page_SUI&, PageStatus_SUI> event;
+    return event;
+}
+
 void Page_SUI::Initialize() {
     if (_initialized) {
         return;
@@ -72,6 +77,7 @@ Platform::Routine Page_SUI::Showing() {
     _status = PageStatus_SUI::Shown;
     _actionRoutine = {};
     OnShown();
+    OnStatusReached().Raise(*this, PageStatus_SUI::Shown);
 }
 
 Platform::Routine Page_SUI::Hiding() {
@@ -89,6 +95,7 @@ Platform::Routine Page_SUI::Hiding() {
     GetSceneObject()->SetActive(false);
     _status = PageStatus_SUI::Hidden;
     OnHidden();
+    OnStatusReached().Raise(*this, PageStatus_SUI::Hidden);
 }
 
 bool Page_SUI::AllElements(ElementStatus_SUI status) const {

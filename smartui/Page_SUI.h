@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/reflect/MethodBinder.h"
 #include "smartui/ElementStatus_SUI.h"
@@ -33,6 +34,10 @@ public:
     virtual void StartHiding();
 
     PageStatus_SUI Status() const { return _status; }
+
+    // Raised for any page once it has finished showing (Shown) or hiding (Hidden), so
+    // a run's record can follow the screens without knowing them.
+    static Platform::Event<Page_SUI&, PageStatus_SUI>& OnStatusReached();
 
 protected:
     // Called at the very end of showing and of hiding.

@@ -2,7 +2,6 @@
 
 #include "game/flow/CameraController.h"
 #include "game/flow/LevelControls.h"
-#include "game/flow/LevelHint.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MenuEntryPoint.h"
 #include "game/flow/MenuInterface.h"
@@ -11,7 +10,7 @@
 namespace Game {
 
 void GameFlowTypes::Register() {
-    Platform::TypeRegistry::Register<LevelManager, LevelControls, LevelHint, CameraController, MenuEntryPoint,
+    Platform::TypeRegistry::Register<LevelManager, LevelControls, CameraController, MenuEntryPoint,
                                      MenuInterface>();
 }
 

@@ -4,8 +4,6 @@
 #include "game/ui/UIManager.h"
 #include "platform/input/Input.h"
 
-#include <glm/geometric.hpp>
-
 namespace Game {
 
 using Platform::Input;
@@ -22,7 +20,6 @@ void LevelControls::Update() {
         return;
     }
     ELevelState state = level->CurrentLevelState();
-    bool tapped = Tapped(state);
     if (state == ELevelState::SelectionUpgrades &&
         (level->UI() == nullptr || !level->UI()->HasUpgradePanel())) {
         // Without an upgrade panel there is nothing to choose from, so the choice
@@ -30,22 +27,9 @@ void LevelControls::Update() {
         level->ResumeGameplay();
         return;
     }
-    if (Waits(state) && (tapped || Confirmed())) {
+    if (Waits(state) && Confirmed()) {
         Act(*level);
     }
-}
-
-bool LevelControls::Tapped(ELevelState state) {
-    if (Input::GetPointerDown()) {
-        _pressing = true;
-        _pressState = state;
-        _pressPosition = Input::PointerPosition();
-    }
-    if (!Input::GetPointerUp() || !_pressing) {
-        return false;
-    }
-    _pressing = false;
-    return _pressState == state && glm::distance(Input::PointerPosition(), _pressPosition) <= TapSlop;
 }
 
 bool LevelControls::Confirmed() const {

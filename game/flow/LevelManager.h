@@ -55,6 +55,8 @@ public:
     Game::Player* Player() const override { return _player.Get(); }
     Game::Player* Hero() const override { return _player.Get(); }
     Platform::Event<>& LevelStarted() override { return OnLevelStarted; }
+    Platform::Event<>& LevelStateChanged() override { return OnLevelStateChanged; }
+    Game::SkillScreenshotsManager* Screenshots() const override { return _skillScreenshotsManager.Get(); }
     // The level's shared parts, as the scene authors them; each is null while the scene
     // does not carry it.
     Game::UIManager* UI() const { return _ui.Get(); }
@@ -63,12 +65,11 @@ public:
     Game::EnemiesController* EnemiesController() const { return _enemiesController.Get(); }
     Game::CameraController* CameraController() const { return _cameraController.Get(); }
     Game::EnemyData* EnemyData() const override { return _enemyData.get(); }
-    Platform::Event<>& LevelStateChanged() override { return OnLevelStateChanged; }
     IHealthBarFactory* HealthBars() const override;
     ICameraShakes* CameraShakes() const override;
 
     void StartLevel();
-    void ResumeGameplay();
+    void ResumeGameplay() override;
     void OnPlayerLevelUp();
     void Restart();
 

@@ -9,6 +9,7 @@ class Object;
 namespace Game {
 
 class Player;
+class SkillScreenshotsManager;
 
 // The running level's hero and start, for the parts that sit below the level manager and
 // must not depend on it. The manager registers itself as it claims the level.
@@ -19,6 +20,13 @@ public:
     virtual Game::Player* Hero() const = 0;
     // Raised once the level has started and its state changes were announced.
     virtual Platform::Event<>& LevelStarted() = 0;
+    // Raised on every state change, even to the same state; listeners read the state
+    // from ILevelState.
+    virtual Platform::Event<>& LevelStateChanged() = 0;
+    // Back to play after a choice, with the clock running again.
+    virtual void ResumeGameplay() = 0;
+    // The maker of the skill pictures; null while the scene does not carry one.
+    virtual Game::SkillScreenshotsManager* Screenshots() const = 0;
 
     // The registered level, or null; one whose object was destroyed counts as absent.
     static ILevelRun* Current();

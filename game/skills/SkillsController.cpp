@@ -1,5 +1,6 @@
 #include "game/skills/SkillsController.h"
 
+#include "game/skills/IDamagableSkill.h"
 #include "game/skills/SkillBase.h"
 #include "game/skills/SkillsGroup.h"
 #include "platform/core/Random.h"
@@ -7,6 +8,7 @@
 #include "platform/reflect/Fields.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Game {
 
@@ -53,10 +55,6 @@ SkillBase* SkillsController::GetSkillFromGroup(const SkillsGroup& group) {
 }
 
 std::vector<SkillBase*> SkillsController::GetRandomSkills() const {
-    struct Candidate {
-        SkillBase* skill;
-        int key;
-    };
     std::vector<Candidate> candidates;
     for (SkillsGroup* group : OfferOrder()) {
         SkillBase* skill = group != nullptr ? GetSkillFromGroup(*group) : nullptr;
@@ -64,6 +62,36 @@ std::vector<SkillBase*> SkillsController::GetRandomSkills() const {
             candidates.push_back({skill, Platform::Random::Range(0, KeyRange)});
         }
     }
+    return Offer(std::move(candidates), true);
+}
+
+SkillBase* SkillsController::GetDamagingSkillFromGroup(const SkillsGroup& group) {
+    std::vector<SkillBase*> damaging;
+    for (const Platform::Ref<SkillBase>& ref : group.Skills()) {
+        SkillBase* skill = ref.Get();
+        if (skill != nullptr && !skill->IsMaxLevel() && dynamic_cast<IDamagableSkill*>(skill) != nullptr) {
+            damaging.push_back(skill);
+        }
+    }
+    if (damaging.empty()) {
+        return nullptr;
+    }
+    return damaging[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(damaging.size())))];
+}
+
+std::vector<SkillBase*> SkillsController::GetRandomDamagingSkills() const {
+    std::vector<Candidate> candidates;
+    for (SkillsGroup* group : OfferOrder()) {
+        if (SkillBase* skill = group != nullptr ? GetDamagingSkillFromGroup(*group) : nullptr) {
+            candidates.push_back({skill, Platform::Random::Range(0, KeyRange)});
+        }
+    }
+    SkillBase* test = _testSkill.Get();
+    return Offer(std::move(candidates), test != nullptr && dynamic_cast<IDamagableSkill*>(test) != nullptr);
+}
+
+std::vector<SkillBase*> SkillsController::Offer(std::vector<Candidate> candidates,
+                                                bool testSkillQualifies) const {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
 
@@ -72,7 +100,8 @@ std::vector<SkillBase*> SkillsController::GetRandomSkills() const {
     for (const Candidate& c : candidates) {
         result.push_back(c.skill);
     }
-    if (SkillBase* test = _testSkill.Get()) {
+    SkillBase* test = _testSkill.Get();
+    if (test != nullptr && testSkillQualifies) {
         // With nothing else to offer, the test skill is still offered: it is there to be tried.
         if (result.empty()) {
             result.push_back(test);

@@ -23,6 +23,10 @@ public:
     // skills while none is active; skills at their maximum level are left out. A test
     // skill, when set, is always first.
     std::vector<SkillBase*> GetRandomSkills() const;
+    // The first offer of a hero without skills: per group a random one of its damaging
+    // skills not at their maximum level, in random order, so the hero can always fight.
+    // Empty only when no group holds such a skill. A damaging test skill is first.
+    std::vector<SkillBase*> GetRandomDamagingSkills() const;
     // The hero's skills, in the order head, torso, right hand, left hand, legs.
     std::vector<SkillBase*> GetActiveSkills() const;
 
@@ -40,6 +44,14 @@ private:
     // Head, right hand, left hand, legs, torso: the order of the offer.
     std::array<SkillsGroup*, 5> OfferOrder() const;
     static SkillBase* GetSkillFromGroup(const SkillsGroup& group);
+    static SkillBase* GetDamagingSkillFromGroup(const SkillsGroup& group);
+    // A skill with the random key that orders the offer.
+    struct Candidate {
+        SkillBase* skill;
+        int key;
+    };
+    // Sorted by key, stably, with the test skill (when it qualifies) first.
+    std::vector<SkillBase*> Offer(std::vector<Candidate> candidates, bool testSkillQualifies) const;
     void UpdateSkills();
 
     Platform::Ref<SkillsGroup> _headSkillsGroup;

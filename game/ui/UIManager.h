@@ -12,20 +12,27 @@ class Fields;
 class Transform;
 } // namespace Platform
 
+namespace SmartUI {
+class Page_SUI;
+}
+
 namespace Game {
 
-// The root of the level's interface, and the maker of its health bars. The level sets
-// it up after the hero exists; the bars are asked for earlier, while the hero and the
-// enemies are created, so making them needs nothing that set-up does.
+class PageGameplay;
+
+// The root of the level's interface: it swaps the pages as the level moves on, and
+// makes the health bars. The level sets it up after the hero exists; the bars are asked
+// for earlier, while the hero and the enemies are created, so making them needs
+// nothing that set-up does.
 class UIManager : public Platform::Behaviour, public IInitializable, public IHealthBarFactory {
 public:
     static constexpr std::string_view ContentName = "UIManager";
-    // The level's pages are not part of the interface yet, so there is nothing to show
-    // when the level sets the interface up.
-    void Initialize() override {}
-    // Whether a page of the interface offers the upgrade choice; until one does, the
-    // level's controls close the choice at once.
-    bool HasUpgradePanel() const { return false; }
+    // Shows the player page and the start page, then follows the level's state.
+    void Initialize() override;
+    // Whether the gameplay page offers the upgrade choice; without one, the level's
+    // controls close the choice at once.
+    bool HasUpgradePanel() const;
+    PageGameplay* Gameplay() const;
 
     // A new bar, cloned from the template under the views container; null, with an
     // error the first time, when either is missing.
@@ -36,6 +43,12 @@ public:
     void Reflect(Platform::Fields& f) override;
 
 private:
+    void OnLevelStateChanged();
+
+    Platform::Ref<SmartUI::Page_SUI> _startPage;
+    Platform::Ref<SmartUI::Page_SUI> _gameplayPage;
+    Platform::Ref<SmartUI::Page_SUI> _losePage;
+    Platform::Ref<SmartUI::Page_SUI> _playerPage;
     Platform::Ref<Platform::Transform> _viewsContainer;
     Platform::Ref<HealthBarView> _healthBarViewTemplate;
     // Every enemy asks for a bar; a scene without a template says so once.

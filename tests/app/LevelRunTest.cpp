@@ -126,9 +126,11 @@ TEST(LevelRun, BootsStartsResumesDiesAndRestartsWithEveryEventInTheFile) {
     EXPECT_EQ(states, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "Gameplay", "Lose",
                                                 "Start"}));
     EXPECT_EQ(analytics, (std::vector<std::string>{"Start", "Fail"}));
-    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "analytics Start",
-                                               "Gameplay", "heroHit", "heroDeath", "heroRagdolled", "Lose",
-                                               "analytics Fail", "Start"}));
+    // The hero's stand-in skills deal no damage, so the first choice closes inside the start
+    // itself, before the level reports that it started.
+    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "Gameplay",
+                                               "analytics Start", "heroHit", "heroDeath", "heroRagdolled",
+                                               "Lose", "analytics Fail", "Start"}));
 
     // Nothing at error level beyond the configuration errors of the parts not in the scene yet.
     for (const auto& message : log.Messages(Platform::LogLevel::Error)) {
@@ -156,11 +158,12 @@ TEST(LevelRun, DraggingTheOnScreenJoystickTurnsTheRunningHero) {
             level->ResumeGameplay();
             facingBefore = level->Player()->GetTransform()->Forward();
             frame = 0;
-        } else if (frame == 5) {
+        } else if (frame == 45) {
+            // The pages fade in over their first frames and take touches once shown.
             Platform::Input::ReportMouseButton(0, true, {270, 300}); // a finger lands low on the screen
-        } else if (frame == 7) {
+        } else if (frame == 47) {
             Platform::Input::ReportMouseMoved({420, 300}); // and drags to the right
-        } else if (frame == 90) {
+        } else if (frame == 130) {
             facingAfter = level->Player()->GetTransform()->Forward();
             Platform::Input::ReportMouseButton(0, false, {420, 300});
             return false;

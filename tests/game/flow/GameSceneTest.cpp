@@ -77,11 +77,20 @@ protected:
         ASSERT_NE(fn, nullptr) << method;
         (*fn)(level, {});
     }
-    // What the centred hint on the interface tells the player.
-    static std::string HintText() {
-        Platform::SceneObject* hint = Platform::SceneObject::Find("Hint");
-        Platform::Text* label = hint != nullptr ? hint->GetComponent<Platform::Text>() : nullptr;
-        return label != nullptr ? label->GetText() : "(no hint)";
+    // Which of the interface's pages are on screen, as "Name" per active page.
+    static std::string Pages() {
+        std::string shown;
+        for (const char* name : {"PlayerPage", "StartPage", "GameplayPage", "LosePage"}) {
+            Platform::SceneObject* page = Platform::SceneObject::Find(name);
+            if (page != nullptr && page->ActiveInHierarchy()) {
+                shown += shown.empty() ? name : std::string(" ") + name;
+            }
+        }
+        return shown;
+    }
+    static bool PanelOpen() {
+        Platform::SceneObject* panel = Platform::SceneObject::Find("UpgradePanel");
+        return panel != nullptr && panel->ActiveInHierarchy();
     }
     static std::vector<Game::Player*> Heroes() {
         std::vector<Game::Player*> heroes;
@@ -103,7 +112,8 @@ protected:
 TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported) {
     std::vector<std::string> errors = _log.Messages(LogLevel::Error);
     EXPECT_TRUE(errors.empty()) << errors[0];
-    EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(_log.Count(LogLevel::Warning), 0)
+        << (_log.Messages(LogLevel::Warning).empty() ? "" : _log.Messages(LogLevel::Warning)[0]);
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Start);
@@ -167,14 +177,15 @@ TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
     glm::vec3 start = hero->GetTransform()->Position();
     Frames(10);
     EXPECT_EQ(hero->GetTransform()->Position(), start) << "the hero waits for the start";
-    EXPECT_EQ(HintText(), "Tap to start");
+    EXPECT_EQ(Pages(), "PlayerPage StartPage");
 
     Call(*level, "StartLevel");
-    EXPECT_EQ(level->CurrentLevelState(), ELevelState::SelectionUpgrades);
-    Frames(1);
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Gameplay)
-        << "with no interface there is nothing to choose, and the choice closes at once";
-    EXPECT_EQ(HintText(), "");
+        << "the stand-in skills deal no damage, so the first choice resumes play at once";
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1);
+    Frames(30);
+    EXPECT_EQ(Pages(), "PlayerPage GameplayPage");
     start = hero->GetTransform()->Position();
     Frames(60);
     glm::vec3 ran = hero->GetTransform()->Position() - start;
@@ -185,7 +196,8 @@ TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
     hero->Health()->TakeDamage(1000);
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Lose);
     EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1);
-    EXPECT_EQ(HintText(), "Tap to restart");
+    Frames(30);
+    EXPECT_EQ(Pages(), "PlayerPage LosePage");
 
     Platform::Ref<LevelManager> oldLevel = level;
     Platform::Ref<Game::Player> oldHero = hero;
