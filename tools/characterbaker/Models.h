@@ -8,7 +8,8 @@ namespace CharacterBaker {
 
 struct ModelOptions {
     // Adds the Animator to "Model"; off while the engine cannot read that component yet.
-    bool animator = false;
+    // The game animates every character; bare rigs are for looking at the bind pose.
+    bool animator = true;
 };
 
 // The generated characters: each is a "Model" object holding the rig with its parts.

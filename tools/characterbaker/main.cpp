@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     ModelOptions options;
     const char* outArg = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--animator") == 0) {
-            options.animator = true;
+        if (std::strcmp(argv[i], "--bare") == 0) {
+            options.animator = false;
         } else if (outArg == nullptr && argv[i][0] != '-') {
             outArg = argv[i];
         } else {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         }
     }
     if (outArg == nullptr) {
-        std::fprintf(stderr, "usage: characterbaker [--animator] GENERATED_ASSETS_FOLDER\n");
+        std::fprintf(stderr, "usage: characterbaker [--bare] GENERATED_ASSETS_FOLDER\n");
         return 2;
     }
     const std::filesystem::path out = outArg;
