@@ -7,7 +7,7 @@
 namespace CharacterBaker {
 
 struct ModelOptions {
-    // Adds the Animator to "Model"; off while the engine cannot read that component yet.
+    // Adds the Animator to the enemy's "Model"; the hero's always has one.
     bool animator = false;
 };
 
