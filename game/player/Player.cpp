@@ -4,15 +4,15 @@
 #include "game/level/IHealthBarFactory.h"
 #include "game/level/IHealthBarView.h"
 #include "game/level/ILevelState.h"
+#include "game/player/CharacterAnimatorController.h"
 #include "game/player/IPlayerSkills.h"
+#include "game/player/IkController.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerStats.h"
+#include "game/player/RagdollController.h"
 #include "game/player/TopDownMovement.h"
-#include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Fields.h"
 
 namespace Game {
@@ -84,18 +84,22 @@ void Player::FindSkillsController() {
 }
 
 void Player::FindBody() {
-    // The model may be baked without an animator; then there is no pose to freeze.
-    _animator = GetComponentInChildren<Platform::Animator>(true);
-    Platform::Transform* skills = _skillsObject ? _skillsObject->GetTransform() : nullptr;
-    for (Platform::Rigidbody* body : GetComponentsInChildren<Platform::Rigidbody>(true)) {
-        // A skill's own bodies (a thrown hammer) are not the hero's to drop.
-        if (skills == nullptr || !body->GetTransform()->IsChildOf(*skills)) {
-            _ragdollParts.emplace_back(body);
-        }
+    _characterAnimatorController = GetComponent<CharacterAnimatorController>();
+    _ragdollController = GetComponent<RagdollController>();
+    if (!_ragdollController) {
+        LogWarning("has no RagdollController; the hero cannot fall as a ragdoll.");
     }
-    if (_ragdollParts.empty()) {
-        LogWarning("has no rigid bodies on its model; the hero cannot fall as a ragdoll.");
-    }
+    _ikController = GetComponentInChildren<Game::IkController>(true);
+}
+
+bool Player::IsRagdoll() const {
+    const RagdollController* ragdoll = _ragdollController.Get();
+    return ragdoll != nullptr && ragdoll->IsRagdoll();
+}
+
+size_t Player::RagdollPartCount() const {
+    const RagdollController* ragdoll = _ragdollController.Get();
+    return ragdoll != nullptr ? ragdoll->PartCount() : 0;
 }
 
 void Player::OnDied() {
@@ -106,23 +110,13 @@ void Player::OnDied() {
     if (TopDownMovement* movement = _movement.Get()) {
         movement->DisableMovement();
     }
-    if (Platform::Animator* animator = _animator.Get()) {
-        animator->SetEnabled(false);
+    if (CharacterAnimatorController* animation = _characterAnimatorController.Get()) {
+        animation->DisableAnimator();
     }
-    EnableRagdoll();
-}
-
-void Player::EnableRagdoll() {
-    for (const Platform::Ref<Platform::Rigidbody>& part : _ragdollParts) {
-        if (Platform::Rigidbody* body = part.Get()) {
-            body->SetIsKinematic(false);
-            if (auto* collider = body->GetComponent<Platform::Collider>()) {
-                collider->SetEnabled(true);
-            }
-        }
+    if (RagdollController* ragdoll = _ragdollController.Get()) {
+        ragdoll->EnableRagdoll();
+        OnRagdolled.Raise();
     }
-    _isRagdoll = true;
-    OnRagdolled.Raise();
 }
 
 void Player::OnMoveSpeedChanged() {

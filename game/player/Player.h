@@ -10,16 +10,17 @@
 #include <vector>
 
 namespace Platform {
-class Animator;
 class Fields;
-class Rigidbody;
 } // namespace Platform
 
 namespace Game {
 
+class CharacterAnimatorController;
+class IkController;
 class PlayerExperiences;
 class PlayerHealth;
 class PlayerStats;
+class RagdollController;
 class SkillsController;
 class TopDownMovement;
 
@@ -53,14 +54,16 @@ public:
     const PlayerPivots& Pivots() const { return _pivots; }
     // Anchor of the hero's health bar.
     Platform::Transform* HealthPointer() const { return _healthPointer.Get(); }
+    // The head and hand targets the skills set, on the hero's model; null without one.
+    Game::IkController* IkController() const { return _ikController.Get(); }
     // The first skill controller on the hero or below it, found on creation; null without one.
     Game::SkillsController* SkillsController() const { return _skillsController.Get(); }
     // Raised by the death handler once the body's bones are the physics'; before the
     // level hears of the death.
     Platform::Event<> OnRagdolled;
     // Whether death has handed the body's bones to the physics.
-    bool IsRagdoll() const { return _isRagdoll; }
-    size_t RagdollPartCount() const { return _ragdollParts.size(); }
+    bool IsRagdoll() const;
+    size_t RagdollPartCount() const;
 
     void Reflect(Platform::Fields& f) override;
 
@@ -74,7 +77,6 @@ private:
     void FindBody();
     void OnDied();
     void OnMoveSpeedChanged();
-    void EnableRagdoll();
 
     Platform::Ref<PlayerHealth> _health;
     std::shared_ptr<PlayerExperiences> _experiences;
@@ -84,10 +86,9 @@ private:
     Platform::Ref<Platform::Transform> _healthPointer;
     Platform::Ref<Game::SkillsController> _skillsController;
     Platform::Ref<Platform::SceneObject> _skillsObject;
-    // The model's animator and the bones of its ragdoll, which wait kinematic until death.
-    Platform::Ref<Platform::Animator> _animator;
-    std::vector<Platform::Ref<Platform::Rigidbody>> _ragdollParts;
-    bool _isRagdoll = false;
+    Platform::Ref<CharacterAnimatorController> _characterAnimatorController;
+    Platform::Ref<RagdollController> _ragdollController;
+    Platform::Ref<Game::IkController> _ikController;
 };
 
 } // namespace Game

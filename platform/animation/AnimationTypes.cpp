@@ -5,13 +5,14 @@
 #include "platform/animation/AnimationSet.h"
 #include "platform/animation/AnimationSetReader.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/RagdollBones.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Platform {
 
 void AnimationTypes::Register() {
-    TypeRegistry::Register<Animator>();
+    TypeRegistry::Register<Animator, RagdollBones>();
     AssetLibrary::RegisterLoader<AnimationClip>(&AnimationClipReader::LoadFile);
     AssetLibrary::RegisterLoader<AnimationSet>(&AnimationSetReader::LoadFile);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 
 #include <glm/vec3.hpp>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -20,6 +21,7 @@ class Rigidbody;
 // and its descendants on its first frame, or again on Refresh.
 class RagdollBones : public Behaviour {
 public:
+    static constexpr std::string_view ContentName = "RagdollBones";
     void Refresh();
     int BodyCount() const { return static_cast<int>(_bones.size()); }
 

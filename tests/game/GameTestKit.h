@@ -6,6 +6,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/RagdollController.h"
 #include "game/player/TopDownMovement.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
@@ -42,7 +43,9 @@ inline Game::Player* MakeHeroTemplate(const std::string& name = "Hero") {
     hero->AddComponent<Platform::CharacterController>();
     hero->AddComponent<Game::PlayerHealth>();
     hero->AddComponent<Game::TopDownMovement>();
-    return hero->AddComponent<Game::Player>();
+    Game::Player* player = hero->AddComponent<Game::Player>();
+    hero->AddComponent<Game::RagdollController>();
+    return player;
 }
 
 inline Platform::Transform* MakePoint(const std::string& name, glm::vec3 position,

@@ -54,7 +54,7 @@ Node Models::Figure(Palette& palette, const HeroLook& look) {
     return model;
 }
 
-Node Models::Hero(Palette& palette, const ModelOptions& options) {
+Node Models::Hero(Palette& palette, const ModelOptions& /*options*/) {
     const Proportions p = HeroProportions();
     Node hips = Rig::Build(p);
     const HeroLook& patchwork = HeroLooks::Patchwork();
@@ -69,10 +69,15 @@ Node Models::Hero(Palette& palette, const ModelOptions& options) {
     }
     Ragdoll::Add(hips, p);
 
+    // The hero always animates: its game components sit beside the animator, the IK
+    // aiming after each pose and the ragdoll hand-over carrying the run into a fall.
     Node model("Model");
-    if (options.animator) {
-        model.Component(Animator("animations/hero_locomotion.set.json"));
-    }
+    model.Component(Animator("animations/hero_locomotion.set.json"));
+    model.Component({{"type", "RagdollBones"}});
+    model.Component({{"type", "IkController"},
+                     {"_leftLegGlaider", "@Glider/LeftFootTarget"},
+                     {"_rightLegGlaider", "@Glider/RightFootTarget"},
+                     {"_ikTranslateSpeed", 2}});
     model.Child(std::move(hips));
     model.Child(Glider(palette).Active(false));
     return model;

@@ -7,8 +7,8 @@
 namespace CharacterBaker {
 
 struct ModelOptions {
-    // Adds the Animator to "Model"; off while the engine cannot read that component yet.
-    // The game animates every character; bare rigs are for looking at the bind pose.
+    // Adds the Animator to the enemy's "Model" (the hero's always has one); bare rigs are for
+    // looking at the bind pose.
     bool animator = true;
 };
 
