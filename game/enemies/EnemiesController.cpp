@@ -42,7 +42,8 @@ void EnemiesController::CreateEnemiesPool() {
     }
     EnemyLayers::Apply(original->GetSceneObject()->Layer());
     Platform::SceneObject* container = Platform::SceneObject::Create("[Enemy pool]", GetTransform());
-    _enemyPool = std::make_unique<EnemyPool>(*original, InitialEnemies, container->GetTransform());
+    _enemyPool = std::make_unique<PoolMono<Enemy>>(original, InitialEnemies, container->GetTransform(), true);
+    FollowNewClones();
 }
 
 void EnemiesController::Update() {
@@ -141,12 +142,7 @@ bool EnemiesController::SpawnEnemies() {
     if (enemy == nullptr) {
         return false;
     }
-    while (_followed < _enemyPool->Pool().size()) {
-        if (Enemy* added = _enemyPool->Pool()[_followed].Get()) {
-            Follow(*added);
-        }
-        ++_followed;
-    }
+    FollowNewClones();
     enemy->Health()->SetHealth(_enemyData->GetHealthByPowerUps(_powerUpLevel));
     if (Game::EnemyControlAI* ai = enemy->EnemyControlAI()) {
         ai->SetPosition(*position);
@@ -164,7 +160,21 @@ int EnemiesController::SpawnHorde(int count) {
     return placed;
 }
 
-void EnemiesController::Follow(Enemy& enemy) {
+void EnemiesController::FollowNewClones() {
+    while (_followed < _enemyPool->Pool().size()) {
+        if (Enemy* added = _enemyPool->Pool()[_followed].Get()) {
+            Follow(*added, _followed);
+        }
+        ++_followed;
+    }
+}
+
+void EnemiesController::Follow(Enemy& enemy, size_t index) {
+    // Numbered, so logs and event files can tell the enemies apart.
+    Enemy* original = _enemyPool->Prefab();
+    if (original != nullptr) {
+        enemy.GetSceneObject()->SetName(original->GetSceneObject()->Name() + " " + std::to_string(index));
+    }
     Platform::Ref<Enemy> ref(&enemy);
     enemy.OnHitPlayer.Subscribe(
         [this, ref](float asked, float taken) {

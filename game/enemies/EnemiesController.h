@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/enemies/EnemyPool.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/PoolMono.h"
 #include "game/level/IInitializable.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
@@ -14,7 +15,6 @@ class Fields;
 
 namespace Game {
 
-class Enemy;
 class EnemyData;
 
 // Spawns the level's enemies: one per second of play on a ring around the hero, each
@@ -33,7 +33,7 @@ public:
     int PowerUpLevel() const { return _powerUpLevel; }
     bool WaveStarted() const { return _waveStarted; }
     // Null until Initialize.
-    const EnemyPool* Pool() const { return _enemyPool.get(); }
+    const PoolMono<Enemy>* Pool() const { return _enemyPool.get(); }
 
     // Places `count` enemies on the ring at once, the way the waves place each one;
     // for demos and measuring. Returns how many were placed.
@@ -58,14 +58,15 @@ private:
     void StopWave();
     void EnemiesStopMoving();
     bool SpawnEnemies();
-    void Follow(Enemy& enemy);
+    void FollowNewClones();
+    void Follow(Enemy& enemy, size_t index);
     Platform::Routine SpawnWaveRoutine();
     Platform::Routine PowerUpInterval();
 
     std::shared_ptr<EnemyData> _enemyData;
     float _minRadius = 30;
     float _maxRadius = 90;
-    std::unique_ptr<EnemyPool> _enemyPool;
+    std::unique_ptr<PoolMono<Enemy>> _enemyPool;
     int _powerUpLevel = 0;
     bool _waveStarted = false;
     // Pool elements whose events are relayed; the pool only ever appends.

@@ -3,7 +3,12 @@
 #include "game/enemies/EnemyAnimation.h"
 #include "game/enemies/EnemyControlAI.h"
 #include "game/enemies/EnemyData.h"
+#include "game/enemies/EnemyHitShake.h"
+#include "game/enemies/ExperiencesPool.h"
 #include "game/enemies/IEnemiesLevel.h"
+#include "game/enemies/SmartParticle.h"
+#include "game/level/IHealthBarFactory.h"
+#include "game/level/IHealthBarView.h"
 #include "game/level/ILevelState.h"
 #include "game/player/BaseHealth.h"
 #include "game/player/Player.h"
@@ -23,6 +28,7 @@ void Enemy::Reflect(Platform::Fields& f) {
     f("_enemyControlAI", _enemyControlAI);
     f("_animator", _animator);
     f("_healthPoint", _healthPoint);
+    f("_dieParticle", _dieParticle);
 }
 
 void Enemy::Awake() {
@@ -46,6 +52,25 @@ void Enemy::Awake() {
         _health = GetSceneObject()->AddComponent<BaseHealth>();
     }
     _health->OnDie.Subscribe(this, &Enemy::OnDie);
+    _health->OnHealthChanged.Subscribe(this, &Enemy::OnHealthChanged);
+    _health->OnTakeDamage.Subscribe(this, &Enemy::OnTakeDamage);
+    if (!_dieParticle) {
+        LogWarning("_dieParticle is not set; the body vanishes without a burst.");
+    }
+    SpawnHealthBar();
+}
+
+void Enemy::SpawnHealthBar() {
+    const ILevelState* level = ILevelState::Current();
+    IHealthBarFactory* bars = level != nullptr ? level->HealthBars() : nullptr;
+    IHealthBarView* bar = bars != nullptr ? bars->SpawnHealthBar() : nullptr;
+    if (bar == nullptr) {
+        return;
+    }
+    // The bar is a scene object of the interface; it lives as long as the scene, but a
+    // reference that follows its lifetime keeps a torn-down interface from being touched.
+    _healthBarView = Platform::Ref<IHealthBarView>(dynamic_cast<const Platform::Object*>(bar), bar);
+    bar->Init(_healthPoint.Get(), _health.Get());
 }
 
 void Enemy::OnEnable() {
@@ -53,6 +78,26 @@ void Enemy::OnEnable() {
     if (Platform::Animator* animator = ReadyAnimator()) {
         animator->SetBool(EnemyAnimation::Die, false);
     }
+    SetHealthBarShown(false);
+}
+
+void Enemy::SetHealthBarShown(bool shown) {
+    if (IHealthBarView* bar = _healthBarView.Get()) {
+        if (shown) {
+            bar->Show();
+        } else {
+            bar->Hide();
+        }
+    }
+}
+
+void Enemy::OnHealthChanged() {
+    // A full-health reset on respawn hides the bar; the first wound shows it.
+    SetHealthBarShown(_health->Ratio() < 1);
+}
+
+void Enemy::OnTakeDamage() {
+    EnemyHitShake::Request();
 }
 
 bool Enemy::IsHitting() const {
@@ -125,6 +170,7 @@ void Enemy::Hit(Game::Player& player) {
 }
 
 void Enemy::OnDie() {
+    SetHealthBarShown(false);
     // Switching the colliders off ends the contact with the hero, and with it the punches.
     SetColliders(false);
     if (Platform::Animator* animator = ReadyAnimator()) {
@@ -136,11 +182,27 @@ void Enemy::OnDie() {
     }
     StartRoutine(DisableWithDelay());
     StopRoutine(_makeDamageRoutine);
+    DropExperience();
     OnDied.Raise();
+}
+
+void Enemy::DropExperience() {
+    IEnemiesLevel* level = IEnemiesLevel::Current();
+    Game::ExperiencesPool* pool = level != nullptr ? level->ExperiencesPool() : nullptr;
+    if (pool == nullptr) {
+        LogWarning("the level has no ExperiencesPool; the killed enemy leaves no experience.");
+        return;
+    }
+    glm::vec3 position = GetTransform()->Position();
+    pool->SpawnExperiencesItem({position.x, DropHeight, position.z});
 }
 
 Platform::Routine Enemy::DisableWithDelay() {
     co_await Platform::Wait::Seconds(DeathTime);
+    // The burst detaches before the body goes, so it plays out where the body lay.
+    if (SmartParticle* burst = _dieParticle.Get()) {
+        burst->PlayWithoutParent();
+    }
     GetSceneObject()->SetActive(false);
     OnVanished.Raise();
 }

@@ -18,7 +18,9 @@ namespace Game {
 
 class BaseHealth;
 class EnemyControlAI;
+class IHealthBarView;
 class Player;
+class SmartParticle;
 
 // One pooled enemy: it punches the hero while they touch, dies, lies for a moment and
 // goes back to its pool, and celebrates when the level ends.
@@ -38,6 +40,8 @@ public:
     Platform::Transform* Head() const { return _head.Get(); }
     Game::EnemyControlAI* EnemyControlAI() const { return _enemyControlAI.Get(); }
     Platform::Transform* HealthPoint() const { return _healthPoint.Get(); }
+    // Null when the level has no interface to make one.
+    IHealthBarView* HealthBar() const { return _healthBarView.Get(); }
     bool IsHitting() const;
 
     void VictoryAnimation();
@@ -61,6 +65,11 @@ protected:
 private:
     static Game::Player* HeroOf(Platform::Collider& other);
     void OnDie();
+    void OnHealthChanged();
+    void OnTakeDamage();
+    void SpawnHealthBar();
+    void SetHealthBarShown(bool shown);
+    void DropExperience();
     void SetColliders(bool enabled);
     // The animator once it is created: before, it has no set and so no parameters.
     Platform::Animator* ReadyAnimator() const;
@@ -74,7 +83,9 @@ private:
     Platform::Ref<Game::EnemyControlAI> _enemyControlAI;
     Platform::Ref<Platform::Animator> _animator;
     Platform::Ref<Platform::Transform> _healthPoint;
+    Platform::Ref<SmartParticle> _dieParticle;
     Platform::RoutineHandle _makeDamageRoutine;
+    Platform::Ref<IHealthBarView> _healthBarView;
     // The body and its trigger: a dead enemy neither blocks nor touches the hero.
     std::vector<Platform::Ref<Platform::Collider>> _colliders;
 };

@@ -129,6 +129,8 @@ Node Models::Enemy(Palette& palette, const ModelOptions& options) {
     if (options.animator) {
         model.Component(Animator("animations/enemy.set.json"));
     }
+    // The horde is many alike bodies: far ones are drawn from one shared set of pictures.
+    model.Component({{"type", "ImpostorSource"}, {"key", "Enemy"}});
     model.Child(std::move(hips));
     return model;
 }

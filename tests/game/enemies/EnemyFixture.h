@@ -23,6 +23,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "tests/game/GameTestKit.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -43,9 +44,12 @@ protected:
             ASSERT_TRUE(_navigation.BakeScene());
         }
         data = std::make_shared<Game::EnemyData>();
+        Game::Enemy* enemyTemplate = MakeEnemyTemplate();
+        if (decorateEnemy) {
+            decorateEnemy(*enemyTemplate);
+        }
         GameTest::Field<Platform::Ref<Game::Enemy>>(
-            GameTest::Field<Game::EnemyCharacteristics>(*data, "_enemyOne"), "EnemyTemplate") =
-            MakeEnemyTemplate();
+            GameTest::Field<Game::EnemyCharacteristics>(*data, "_enemyOne"), "EnemyTemplate") = enemyTemplate;
         Platform::SceneObject* wavesObject = Platform::SceneObject::Create("Waves");
         waves = wavesObject->AddComponent<Game::EnemiesController>();
         GameTest::Field<std::shared_ptr<Game::EnemyData>>(*waves, "_enemyData") = data;
@@ -56,6 +60,9 @@ protected:
             heroTemplate, {GameTest::MakePoint("Spawn", {0, 0, 0})}, [this](Game::LevelManager& l) {
                 GameTest::Field<Platform::Ref<Game::EnemiesController>>(l, "EnemiesController") = waves;
                 GameTest::Field<std::shared_ptr<Game::EnemyData>>(l, "EnemyData") = data;
+                if (levelParts) {
+                    levelParts(l);
+                }
             });
         hero = level->Player();
     }
@@ -100,6 +107,10 @@ protected:
     }
 
     float HeroHealth() const { return hero->Health()->CurrentHealth(); }
+
+    // Set before Build by fixtures that need more of the level or of the enemy.
+    std::function<void(Game::LevelManager&)> levelParts;
+    std::function<void(Game::Enemy&)> decorateEnemy;
 
     Platform::LogCapture _log;
     Platform::SceneHost _host;

@@ -5,6 +5,7 @@
 #include "game/enemies/EnemiesController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyData.h"
+#include "game/enemies/SmartParticle.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/flow/LevelManager.h"
@@ -27,6 +28,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ImpostorSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/Analytics.h"
@@ -138,8 +140,11 @@ TEST_F(GameSceneTest, LoadsWithTheHeroAtASpawnPointAndOnlyTheAbsentPartsReported
     EXPECT_EQ(level->CameraController()->GetTransform()->Position(), hero->GetTransform()->Position());
     EXPECT_EQ(level->CameraController()->Camera(), Platform::Camera::Main());
     Platform::Transform* views = Platform::SceneObject::Find("Views")->GetTransform();
-    ASSERT_EQ(views->ChildCount(), 1) << "the hero's health bar";
-    EXPECT_NE(views->GetChild(0)->GetSceneObject()->GetComponent<HealthBarView>(), nullptr);
+    ASSERT_EQ(views->ChildCount(), 1 + EnemiesController::InitialEnemies)
+        << "the hero's health bar and one for each enemy the pool cloned";
+    for (int i = 0; i < views->ChildCount(); ++i) {
+        EXPECT_NE(views->GetChild(i)->GetSceneObject()->GetComponent<HealthBarView>(), nullptr);
+    }
 }
 
 TEST_F(GameSceneTest, TheWavesSpawnTheAuthoredEnemyOnTheRingAroundTheHero) {
@@ -154,6 +159,12 @@ TEST_F(GameSceneTest, TheWavesSpawnTheAuthoredEnemyOnTheRingAroundTheHero) {
         spawns.push_back({std::hypot(d.x, d.z), e.Health()->MaxHealth()});
         EXPECT_NE(e.Center(), nullptr);
         EXPECT_NE(e.Head(), nullptr);
+        EXPECT_NE(e.HealthBar(), nullptr);
+        EXPECT_NE(e.GetComponentInChildren<Game::SmartParticle>(true), nullptr) << "the death burst";
+        auto* impostor = e.GetComponentInChildren<Platform::ImpostorSource>(true);
+        ASSERT_NE(impostor, nullptr);
+        EXPECT_EQ(impostor->Key(), "Enemy");
+        EXPECT_EQ(impostor->GetSceneObject()->Name(), "Model");
     });
     level->StartLevel();
     level->ResumeGameplay();
