@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/Cloner.h"
 #include "platform/render/ParticleSystem.h"
+#include "tests/game/ShippedContent.h"
 
 #include <cmath>
 #include <filesystem>
@@ -39,22 +40,13 @@ constexpr float HeroArea = 30;
 // The shipped game scene with physics and navigation, as the program runs it.
 class ArenaSceneTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Platform::Program::RegisterEngineTypes();
-        GameRegistration::Register();
-    }
+    static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
     void SetUp() override {
-        Platform::AssetLibrary::ClearRoots();
-        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
-        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
+        ShippedContent::UseAssets();
         _host.SetSceneSource(&_source);
         _host.LoadScene("Game");
     }
-    void TearDown() override {
-        _host.Clear();
-        Platform::PrefabLibrary::Clear();
-        Platform::AssetLibrary::ClearCache();
-    }
+    void TearDown() override { ShippedContent::Release(_host); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             _host.Frame(1.0 / 60);

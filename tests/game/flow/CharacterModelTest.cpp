@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/game/ShippedContent.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -42,20 +43,9 @@ struct ModelCase {
 
 class CharacterModelTest : public ::testing::TestWithParam<ModelCase> {
 protected:
-    static void SetUpTestSuite() {
-        Platform::Program::RegisterEngineTypes();
-        GameRegistration::Register();
-    }
-    void SetUp() override {
-        Platform::AssetLibrary::ClearRoots();
-        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
-        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
-    }
-    void TearDown() override {
-        _host.Clear();
-        Platform::PrefabLibrary::Clear();
-        Platform::AssetLibrary::ClearCache();
-    }
+    static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
+    void SetUp() override { ShippedContent::UseAssets(); }
+    void TearDown() override { ShippedContent::Release(_host); }
     Platform::SceneHost _host;
 };
 

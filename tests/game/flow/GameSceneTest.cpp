@@ -35,6 +35,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameTestKit.h"
+#include "tests/game/ShippedContent.h"
 
 #include <cmath>
 #include <filesystem>
@@ -53,22 +54,13 @@ namespace {
 // The shipped game scene, loaded from the assets with every type the program registers.
 class GameSceneTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Platform::Program::RegisterEngineTypes();
-        GameRegistration::Register();
-    }
+    static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
     void SetUp() override {
-        Platform::AssetLibrary::ClearRoots();
-        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
-        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
+        ShippedContent::UseAssets();
         _host.SetSceneSource(&_source);
         _host.LoadScene("Game");
     }
-    void TearDown() override {
-        _host.Clear();
-        Platform::PrefabLibrary::Clear();
-        Platform::AssetLibrary::ClearCache();
-    }
+    void TearDown() override { ShippedContent::Release(_host); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             _host.Frame(1.0 / 60);

@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
+#include "tests/game/ShippedContent.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -25,22 +26,13 @@ namespace {
 // The shipped menu scene, loaded from the assets with every type the program registers.
 class MenuTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Platform::Program::RegisterEngineTypes();
-        GameRegistration::Register();
-    }
+    static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
     void SetUp() override {
-        Platform::AssetLibrary::ClearRoots();
-        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
-        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
+        ShippedContent::UseAssets();
         _host.SetSceneSource(&_source);
         _host.LoadScene("Menu");
     }
-    void TearDown() override {
-        _host.Clear();
-        Platform::PrefabLibrary::Clear();
-        Platform::AssetLibrary::ClearCache();
-    }
+    void TearDown() override { ShippedContent::Release(_host); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             _host.Frame(1.0 / 60);

@@ -16,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Cloner.h"
 #include "tests/game/GameTestKit.h"
+#include "tests/game/ShippedContent.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -26,24 +27,15 @@ namespace {
 
 class HeroContentTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Platform::Program::RegisterEngineTypes();
-        GameRegistration::Register();
-    }
+    static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
     void SetUp() override {
-        Platform::AssetLibrary::ClearRoots();
-        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
-        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
+        ShippedContent::UseAssets();
         Platform::SceneObject* prefab = Platform::PrefabLibrary::Load("prefabs/hero.prefab.json");
         ASSERT_NE(prefab, nullptr);
         _hero = Platform::Cloner::Instantiate(*prefab);
         _model = _hero->GetTransform()->Find("Model")->GetSceneObject();
     }
-    void TearDown() override {
-        _host.Clear();
-        Platform::PrefabLibrary::Clear();
-        Platform::AssetLibrary::ClearCache();
-    }
+    void TearDown() override { ShippedContent::Release(_host); }
     int Worn(const char* list) {
         int worn = 0;
         for (const auto& v :

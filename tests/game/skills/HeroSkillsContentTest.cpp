@@ -14,6 +14,7 @@
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "tests/game/GameTestKit.h"
+#include "tests/game/ShippedContent.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -25,20 +26,9 @@ namespace {
 
 class HeroSkillsContentTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Platform::Program::RegisterEngineTypes();
-        GameRegistration::Register();
-    }
-    void SetUp() override {
-        Platform::AssetLibrary::ClearRoots();
-        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
-        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
-    }
-    void TearDown() override {
-        _host.Clear();
-        Platform::PrefabLibrary::Clear();
-        Platform::AssetLibrary::ClearCache();
-    }
+    static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
+    void SetUp() override { ShippedContent::UseAssets(); }
+    void TearDown() override { ShippedContent::Release(_host); }
     Platform::SceneHost _host;
 };
 

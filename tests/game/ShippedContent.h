@@ -1,0 +1,29 @@
+#pragma once
+
+#include "GameRegistration.h"
+#include "platform/app/Program.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/PrefabLibrary.h"
+#include "platform/core/SceneHost.h"
+
+// The content the program ships, read with every type the program registers, so a test
+// of scenes and prefabs sees what a player gets.
+struct ShippedContent {
+    // Once per suite: the registries outlive single tests.
+    static void RegisterTypes() {
+        Platform::Program::RegisterEngineTypes();
+        GameRegistration::Register();
+    }
+    // Before each test: the authored assets first, then what the build baked.
+    static void UseAssets() {
+        Platform::AssetLibrary::ClearRoots();
+        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
+        Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
+    }
+    // After each test: the scene goes first, then the templates and assets it was cloned from.
+    static void Release(Platform::SceneHost& host) {
+        host.Clear();
+        Platform::PrefabLibrary::Clear();
+        Platform::AssetLibrary::ClearCache();
+    }
+};
