@@ -1,6 +1,6 @@
-// Scene and prefab text, read the way the game reads its content files: the scene's
-// own checks, then each object built by the object builder (as a prefab template, so
-// no component hook runs and only the loader is under test).
+// Scene and prefab text, read the way the game reads its content files: the scene
+// checked and made into objects whose creation hooks run, the same text built as a
+// prefab template, and each of the scene's objects built as a template of its own.
 #include "fuzz/FuzzEnvironment.h"
 
 #include "platform/content/JsonSceneSource.h"
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
 
     try {
-        Platform::JsonSceneSource::PrepareText("Fuzz", text);
+        auto prepared = Platform::JsonSceneSource::PrepareText("Fuzz", text);
+        prepared->Instantiate(host.ActiveScene());
     } catch (const std::runtime_error&) {
         // A refused scene is the loader doing its job.
     }
