@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the test configuration (warnings as errors, address and
-# undefined-behaviour sanitizers) and runs every test with CTest.
+# undefined-behaviour sanitizers) and runs every test with CTest; then builds the
+# libraries again with clang, so the sources stay portable, and runs each fuzzer briefly.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${PATCHWORK_TEST_BUILD:-$ROOT/build/test}"
@@ -38,3 +39,8 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 else
   ctest --output-on-failure -j "$(nproc)"
 fi
+
+# The clang pass: libraries, tools and fuzzers only (no tests or benchmarks), in a build
+# folder of its own; each fuzzer runs for a few seconds from its seeds, all at once.
+PATCHWORK_FUZZ_BUILD="${PATCHWORK_FUZZ_BUILD:-$ROOT/build/fuzz}" \
+  bash "$ROOT/scripts/fuzz.sh" "${PATCHWORK_CI_FUZZ_SECONDS:-15}"

@@ -2,6 +2,7 @@
 
 #include "platform/reflect/EnumNames.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -50,17 +51,28 @@ template <class E> constexpr bool Fits(int v) {
     return std::in_range<U>(v);
 }
 
-template <class E, int... I> constexpr bool ProbeHas(long long v, std::integer_sequence<int, I...>) {
-    return ((v == ProbeLowest + I && NamesAnEnumerator<static_cast<E>(ProbeLowest + I)>()) || ...);
+// One answer per number of the window, built by pack expansion rather than a fold: a
+// fold over the whole window nests deeper than some compilers allow.
+template <class E, int... I>
+constexpr std::array<bool, sizeof...(I)> ProbeNames(std::integer_sequence<int, I...>) {
+    return {NamesAnEnumerator<static_cast<E>(ProbeLowest + I)>()...};
 }
 
-template <class E, int... I> constexpr unsigned long long ProbeBits(std::integer_sequence<int, I...>) {
+template <class E, class Seq> constexpr bool ProbeHas(long long v, Seq) {
+    constexpr auto names = ProbeNames<E>(Seq{});
+    return v >= ProbeLowest && v - ProbeLowest < static_cast<long long>(names.size()) &&
+           names[v - ProbeLowest];
+}
+
+template <class E, class Seq> constexpr unsigned long long ProbeBits(Seq) {
+    constexpr auto names = ProbeNames<E>(Seq{});
     unsigned long long bits = 0;
-    ((bits |= (ProbeLowest + I >= 0 && Fits<E>(ProbeLowest + I) &&
-               NamesAnEnumerator<static_cast<E>(ProbeLowest + I)>())
-                  ? static_cast<unsigned long long>(ProbeLowest + I)
-                  : 0ull),
-     ...);
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        int v = ProbeLowest + i;
+        if (v >= 0 && Fits<E>(v) && names[i]) {
+            bits |= static_cast<unsigned long long>(v);
+        }
+    }
     return bits;
 }
 

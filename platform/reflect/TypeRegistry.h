@@ -113,7 +113,7 @@ template <class T> void TypeRegistry::BindMethodsOf() {
     // Only a Bind declared for T itself: one inherited from a base binds the base's
     // methods under the base's own name, when the base is registered.
     if constexpr (requires(MethodBinder<T> & binder) { T::Bind(binder); }) {
-        MethodBinder<T> binder(std::string(T::ContentName));
+        MethodBinder<T> binder{std::string(T::ContentName)};
         T::Bind(binder);
     }
 }

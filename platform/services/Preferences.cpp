@@ -132,8 +132,9 @@ bool Preferences::Write(bool reportRepeatedFailure) {
     std::string text;
     try {
         nlohmann::json doc = nlohmann::json::object();
-        for (auto& [key, value] : _values) {
-            std::visit([&](auto& v) { doc[key] = v; }, value);
+        for (auto& entry : _values) {
+            const std::string& key = entry.first;
+            std::visit([&](auto& v) { doc[key] = v; }, entry.second);
         }
         text = doc.dump(2) + "\n";
     } catch (const std::exception& ex) {

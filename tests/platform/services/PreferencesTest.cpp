@@ -2,11 +2,14 @@
 
 #include "platform/core/Log.h"
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace Platform;
 using ServicesTest::PreferencesFixture;
@@ -262,5 +265,61 @@ TEST_F(PreferencesTest, DefaultFileFollowsTheConfigFolder) {
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     } else {
         ::unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+// A player's settings change killed at a random moment, again and again: afterwards the
+// file always holds one whole set of values, the last one written or the one before,
+// never a mix, a broken file or no file. Every value of a set carries its generation,
+// and the padding makes each write long enough for kills to land inside it.
+TEST_F(PreferencesTest, ASettingsChangeKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
+    constexpr int Rounds = 150;
+    constexpr int LongestLifeMicroseconds = 6000;
+    const std::string padding(16000, 'p');
+    auto writeGeneration = [&](int g) {
+        Preferences::SetInt("Generation", g);
+        Preferences::SetFloat("Volume", static_cast<float>(g) / 4);
+        Preferences::SetString("Name", "generation " + std::to_string(g));
+        Preferences::SetString("Padding", padding + std::to_string(g));
+    };
+    Preferences::UseFile(_file);
+    writeGeneration(0);
+    ASSERT_TRUE(Preferences::Save());
+
+    std::mt19937 random(20);
+    std::uniform_int_distribution<int> life(0, LongestLifeMicroseconds);
+    int before = 0, advanced = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Preferences::UseFile(_file);
+            for (;;) {
+                writeGeneration(Preferences::GetInt("Generation", -1000) + 1);
+                Preferences::Save();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(life(random)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+
+        ASSERT_TRUE(fs::exists(_file)) << "round " << round;
+        nlohmann::json doc = OnDisk();
+        ASSERT_TRUE(doc.is_object()) << "round " << round << ": " << ReadFile(_file).substr(0, 200);
+        ASSERT_TRUE(doc.contains("Generation") && doc["Generation"].is_number_integer()) << "round " << round;
+        int g = doc["Generation"].get<int>();
+        EXPECT_GE(g, before) << "round " << round << " went back to older values";
+        EXPECT_FLOAT_EQ(doc.value("Volume", -1.0f), static_cast<float>(g) / 4) << "round " << round;
+        EXPECT_EQ(doc.value("Name", ""), "generation " + std::to_string(g)) << "round " << round;
+        EXPECT_EQ(doc.value("Padding", ""), padding + std::to_string(g)) << "round " << round;
+        advanced += g > before ? 1 : 0;
+        before = g;
+    }
+    // Without rounds that got a write through, the kills only ever hit an idle child.
+    EXPECT_GT(advanced, Rounds / 10);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("Generation", -1), before) << "the store reads the last whole file";
+    for (const std::string& name : FolderEntries()) {
+        EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
     }
 }
