@@ -24,6 +24,12 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPATCHWORK_WERROR=ON -DPATCHWORK_SANITIZE=ON -DPATCHWORK_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
+# The clang pass: libraries, tools and fuzzers only (no tests or benchmarks), in a build
+# folder of its own; each fuzzer runs for a few seconds from its seeds, all at once. It
+# runs before the tests, so their summary closes the output.
+PATCHWORK_FUZZ_BUILD="${PATCHWORK_FUZZ_BUILD:-$ROOT/build/fuzz}" \
+  bash "$ROOT/scripts/fuzz.sh" "${PATCHWORK_CI_FUZZ_SECONDS:-15}"
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -39,8 +45,3 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 else
   ctest --output-on-failure -j "$(nproc)"
 fi
-
-# The clang pass: libraries, tools and fuzzers only (no tests or benchmarks), in a build
-# folder of its own; each fuzzer runs for a few seconds from its seeds, all at once.
-PATCHWORK_FUZZ_BUILD="${PATCHWORK_FUZZ_BUILD:-$ROOT/build/fuzz}" \
-  bash "$ROOT/scripts/fuzz.sh" "${PATCHWORK_CI_FUZZ_SECONDS:-15}"
