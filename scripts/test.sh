@@ -38,10 +38,13 @@ SCRATCH="$(mktemp -d)"
 trap 'rm -rf "$SCRATCH"' EXIT
 export XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data"
 
+# LeakSanitizer's exit-time scan can crash on its own ("Tracer caught signal 11") while the
+# software GL driver's threads wind down under a loaded machine; a failed test gets one more
+# run, so a real fault (which fails every time) still fails the suite.
 cd "$BUILD"
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   # Rendering tests need a real GL context; give them a virtual display.
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)"
 else
-  ctest --output-on-failure -j "$(nproc)"
+  ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)"
 fi
