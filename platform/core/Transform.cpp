@@ -141,8 +141,11 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetRotation(q);
-    SetPosition(p);
+    // One dirty mark for both: a crowd writes every agent's pose each frame, and each
+    // mark walks the agent's whole rig.
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    MarkDirty();
 }
 
 glm::vec3 Transform::EulerAngles() const {

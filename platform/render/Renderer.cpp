@@ -66,7 +66,9 @@ std::unique_ptr<Renderer> Renderer::Create(SceneHost& host, Window* window) {
                        "); drawing nothing instead");
         }
     }
-    return std::make_unique<Renderer>(host, std::make_unique<NullRenderBackend>());
+    auto renderer = std::make_unique<Renderer>(host, std::make_unique<NullRenderBackend>());
+    renderer->SetCollectsWhenDrawingNothing(false);
+    return renderer;
 }
 
 void Renderer::RenderFrame() {
@@ -118,6 +120,9 @@ void Renderer::RenderCamera(Camera& camera) {
     }
 
     _frameStats.cameras++;
+    if (!_collectsWhenDrawingNothing && _backend->IsNull()) {
+        return;
+    }
     // Collecting finds the characters whose pictures must be taken, each in passes of
     // its own, before this camera's pass begins.
     Collect(camera, pass);

@@ -54,6 +54,14 @@ public:
     RenderBackend& Backend() { return *_backend; }
     bool IsNull() const { return _backend->IsNull(); }
 
+    // Whether a frame on the null backend still walks the scene into draw lists, so its
+    // statistics count what a real backend would draw. On by default; a program with no
+    // window turns it off, since nobody reads a frame that is never shown and the walk
+    // grows with every part of every character. Cameras are still counted and a target
+    // texture still remembers its clear colour.
+    bool CollectsWhenDrawingNothing() const { return _collectsWhenDrawingNothing; }
+    void SetCollectsWhenDrawingNothing(bool collects) { _collectsWhenDrawingNothing = collects; }
+
     // What the frame's hook runs; callable directly outside a host frame.
     void RenderFrame();
     // One camera into its target, now.
@@ -137,6 +145,7 @@ private:
     std::map<std::string, Pictures> _pictures;
     std::vector<const ImpostorSource*> _toCapture;
     bool _warnedLooks = false;
+    bool _collectsWhenDrawingNothing = true;
 
     static inline Renderer* _current = nullptr;
 };

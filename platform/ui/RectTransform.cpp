@@ -210,6 +210,7 @@ void RectTransform::Place(const UiRect& parentRect) {
     }
     _placed = target;
     _size = SizeIn(parentRect.Size());
+    _layoutRect = parentRect;
     _laidOut = true;
     _layoutParent = Parent();
 }
@@ -219,9 +220,20 @@ void RectTransform::LayoutTree(const UiRect& parentRect) {
     LayoutChildren(*this, Rect());
 }
 
+bool RectTransform::Settled(const UiRect& parentRect) const {
+    // Every setter lays its own subtree out at once and moves by others are taken in
+    // lazily, so a subtree laid out in this same parent rectangle would come out as it
+    // is. Hidden ones are skipped on that ground: a crowd's hidden widgets would
+    // otherwise cost every pass. Shown ones are still walked, to take in any move.
+    return !GetSceneObject()->ActiveInHierarchy() && SizeKnown() && _layoutRect == parentRect;
+}
+
 void RectTransform::LayoutChildren(Transform& t, const UiRect& rect) {
     for (Transform* child : t.Children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+            if (rt->Settled(rect)) {
+                continue;
+            }
             rt->LayoutTree(rect);
         } else {
             LayoutChildren(*child, UiRect{});

@@ -76,6 +76,8 @@ private:
     void Place(const UiRect& parentRect);
     void LayoutTree(const UiRect& parentRect);
     static void LayoutChildren(Transform& t, const UiRect& rect);
+    // Whether a layout pass in `parentRect` may leave this subtree as it is.
+    bool Settled(const UiRect& parentRect) const;
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};
@@ -88,6 +90,8 @@ private:
     glm::vec2 _size{0};
     bool _laidOut = false;
     const Transform* _layoutParent = nullptr;
+    // The parent rectangle of the last layout.
+    UiRect _layoutRect{};
 };
 
 } // namespace Platform

@@ -22,8 +22,12 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::RenderFrame() {
     // Controls may have changed their interactable flags during the frame.
     Selectable::RefreshTints();
-    _drawList.Build();
     _drawCalls = 0;
+    if (!_painter && !_renderer.CollectsWhenDrawingNothing()) {
+        _drawList.Clear();
+        return;
+    }
+    _drawList.Build();
     if (_painter) {
         _drawCalls = _painter->Draw(_drawList, _renderer.Backend(), Screen::Width(), Screen::Height());
     }

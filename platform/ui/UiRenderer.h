@@ -14,7 +14,8 @@ class UiGlPainter;
 // Draws every canvas once per frame in the host's render phase. Phase hooks run in
 // the order they were added, so make it after the 3D renderer: the interface then
 // lies over the scene. With the null render backend it still lays out and builds
-// the frame's triangles (fonts included) and only skips the draw calls.
+// the frame's triangles (fonts included) and only skips the draw calls, unless the 3D
+// renderer has stopped collecting what it does not draw: then no list is built either.
 class UiRenderer {
 public:
     UiRenderer(SceneHost& host, Renderer& renderer);

@@ -140,3 +140,23 @@ TEST_F(BatchingTest, NoCameraStillClearsTheScreenAndRenderTexturesReadTheirClear
 }
 
 } // namespace
+
+// A renderer that stops collecting on the null backend still owes what headless callers
+// read: the cameras it served and the clear colour a target texture reports.
+TEST_F(BatchingTest, WithoutCollectingOnlyCamerasAndClearColoursRemain) {
+    Add("cube", red, {0, 0, 0});
+    Add("sphere", glass, {0, 0, 1});
+    auto target = std::make_shared<RenderTexture>(16, 32);
+    auto* second = SceneObject::Create("Second")->AddComponent<Camera>();
+    second->SetTargetTexture(target);
+    second->SetBackgroundColor(Color::Blue());
+    ASSERT_GT(Frame().drawCalls, 0) << "collecting is the default";
+
+    renderer->SetCollectsWhenDrawingNothing(false);
+    target->SetLastClearColor(Color::Red());
+    RenderStats s = Frame();
+    EXPECT_EQ(s.cameras, 2);
+    EXPECT_EQ(s.drawCalls, 0);
+    EXPECT_EQ(s.instances, 0);
+    EXPECT_EQ(target->LastClearColor(), Color::Blue());
+}

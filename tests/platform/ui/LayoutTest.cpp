@@ -298,3 +298,57 @@ TEST_F(LayoutTest, ADeepChainOfStretchedElementsFollowsEveryChangeAbove) {
 }
 
 } // namespace
+
+namespace {
+
+// Two identical trees, one hidden: after the same change and a frame, the hidden one
+// must stand where the shown one does, so it shows up in the right place later.
+struct HiddenCase {
+    const char* name;
+    std::function<void(RectTransform& container, RectTransform& shownBar, RectTransform& hiddenBar)> change;
+};
+
+class HiddenLayoutTest : public UiFixture, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(HiddenLayoutTest, AHiddenSubtreeIsPlacedAsAShownTwin) {
+    RectTransform* container = Element("Container", Root(), {0, 0}, {0, 0});
+    container->SetRect({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-100, -100});
+    auto makeBar = [&](const char* name) {
+        RectTransform* bar = Element(name, container, {0, 0}, {0, 40});
+        bar->SetRect({0, 1}, {1, 1}, {.5f, 1}, {0, -10}, {-20, 40});
+        Element("Fill", bar, {5, 0}, {30, 20}, {1, 0});
+        return bar;
+    };
+    RectTransform* shown = makeBar("Shown");
+    RectTransform* hidden = makeBar("Hidden");
+    Frame();
+    hidden->GetSceneObject()->SetActive(false);
+    Frame();
+
+    GetParam().change(*container, *shown, *hidden);
+    Frame();
+    for (auto [a, b] :
+         {std::pair{shown, hidden}, std::pair{static_cast<RectTransform*>(shown->GetChild(0)),
+                                              static_cast<RectTransform*>(hidden->GetChild(0))}}) {
+        ExpectRect(b->WorldRect(), a->WorldRect(), a->Name().c_str());
+        EXPECT_EQ(b->AnchoredPosition(), a->AnchoredPosition()) << a->Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HiddenLayoutTest,
+    ::testing::Values(HiddenCase{"ScreenResized", [](RectTransform&, RectTransform&,
+                                                     RectTransform&) { Screen::SetSize(540, 1200); }},
+                      HiddenCase{"ContainerResized",
+                                 [](RectTransform& container, RectTransform&, RectTransform&) {
+                                     container.SetSizeDelta({-300, -500});
+                                 }},
+                      HiddenCase{"MovedByOthers",
+                                 [](RectTransform&, RectTransform& shownBar, RectTransform& hiddenBar) {
+                                     for (RectTransform* bar : {&shownBar, &hiddenBar}) {
+                                         bar->SetLocalPosition(bar->LocalPosition() + glm::vec3(15, -5, 0));
+                                     }
+                                 }}),
+    [](const ::testing::TestParamInfo<HiddenCase>& param) { return std::string(param.param.name); });
+
+} // namespace
