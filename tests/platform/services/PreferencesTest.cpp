@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Platform;
 using ServicesTest::PreferencesFixture;
@@ -274,7 +275,6 @@ TEST_F(PreferencesTest, DefaultFileFollowsTheConfigFolder) {
 // and the padding makes each write long enough for kills to land inside it.
 TEST_F(PreferencesTest, ASettingsChangeKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
     constexpr int Rounds = 150;
-    constexpr int LongestLifeMicroseconds = 6000;
     const std::string padding(16000, 'p');
     auto writeGeneration = [&](int g) {
         Preferences::SetInt("Generation", g);
@@ -284,21 +284,36 @@ TEST_F(PreferencesTest, ASettingsChangeKilledAtAnyMomentLeavesTheOldOrTheNewValu
     };
     Preferences::UseFile(_file);
     writeGeneration(0);
+    // A child lives up to three of this machine's writes past its start, so kills land inside
+    // writes and between them however fast or loaded the disk is.
+    auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(Preferences::Save());
+    auto oneWrite =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
 
     std::mt19937 random(20);
-    std::uniform_int_distribution<int> life(0, LongestLifeMicroseconds);
+    std::uniform_int_distribution<long long> life(0, 3 * oneWrite.count() + 1000);
     int before = 0, advanced = 0;
     for (int round = 0; round < Rounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             Preferences::UseFile(_file);
+            char go = 1;
+            (void)!::write(ready[1], &go, 1);
             for (;;) {
                 writeGeneration(Preferences::GetInt("Generation", -1000) + 1);
                 Preferences::Save();
             }
         }
+        ::close(ready[1]);
+        char go = 0;
+        // The clock starts once the child runs, not when it was forked: a busy machine may
+        // take longer to start it than a write takes.
+        (void)!::read(ready[0], &go, 1);
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(life(random)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
