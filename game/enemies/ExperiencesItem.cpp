@@ -3,7 +3,6 @@
 #include "game/audio/SFXManager.h"
 #include "game/enemies/PickupEvents.h"
 #include "game/enemies/PickupFeedback.h"
-#include "game/enemies/PickupTween.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerExperiences.h"
 #include "platform/core/Random.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/reflect/Fields.h"
 #include "platform/tween/Tweens.h"
+#include "quickprototyping/TweenExtensions.h"
 
 namespace Game {
 
@@ -38,7 +38,7 @@ void ExperiencesItem::OnEnable() {
     if (Platform::Collider* collider = _collider.Get()) {
         collider->SetEnabled(true);
     }
-    KillIfActiveAndPlaying(_rotateTween, false);
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_rotateTween, false);
     if (Platform::Transform* model = _model.Get()) {
         _rotateTween =
             Platform::Tweens::Rotate(model, {0, 360, 0}, SpinSeconds, Platform::RotateMode::FullAngle)
@@ -48,7 +48,7 @@ void ExperiencesItem::OnEnable() {
 }
 
 void ExperiencesItem::OnDisable() {
-    KillIfActiveAndPlaying(_rotateTween, false);
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_rotateTween, false);
 }
 
 void ExperiencesItem::OnTriggerEnter(Platform::Collider& other) {
@@ -64,7 +64,7 @@ void ExperiencesItem::OnTriggerEnter(Platform::Collider& other) {
         experiences->AddExperiences(_experiencesValue);
         PickupEvents::OnCollected().Raise(EPickupKind::Experience, static_cast<float>(_experiencesValue));
     }
-    KillIfActiveAndPlaying(_moveTween, false);
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_moveTween, false);
     glm::vec3 target = player->GetTransform()->Position() + glm::vec3(0, FlightHeight, 0);
     _moveTween =
         Platform::Tweens::Move(GetTransform(), target, FlightSeconds).OnComplete([this] { Return(); }, this);

@@ -3,7 +3,6 @@
 #include "game/audio/SFXManager.h"
 #include "game/enemies/PickupEvents.h"
 #include "game/enemies/PickupFeedback.h"
-#include "game/enemies/PickupTween.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
 #include "platform/core/SceneObject.h"
@@ -12,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/reflect/Fields.h"
 #include "platform/tween/Tweens.h"
+#include "quickprototyping/TweenExtensions.h"
 
 namespace Game {
 
@@ -35,7 +35,7 @@ void Heart::OnEnable() {
     if (Platform::Collider* collider = _collider.Get()) {
         collider->SetEnabled(true);
     }
-    KillIfActiveAndPlaying(_scaleTween, false);
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_scaleTween, false);
     GetTransform()->SetLocalScale(glm::vec3(0));
     _scaleTween =
         Platform::Tweens::Scale(GetTransform(), glm::vec3(1), PopSeconds).SetEase(Platform::Ease::OutBack);
@@ -53,7 +53,7 @@ void Heart::OnTriggerEnter(Platform::Collider& other) {
     if (Platform::Collider* collider = _collider.Get()) {
         collider->SetEnabled(false);
     }
-    KillIfActiveAndPlaying(_moveTween, false);
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_moveTween, false);
     Platform::Ref<Player> hero(player);
     _moveTween = Platform::Tweens::Move(GetTransform(), player->GetTransform()->Position(), FlightSeconds)
                      .OnComplete([this, hero] { Arrive(hero); }, this);

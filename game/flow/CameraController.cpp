@@ -7,6 +7,7 @@
 #include "platform/reflect/Fields.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "quickprototyping/TweenExtensions.h"
 
 #include <algorithm>
 
@@ -64,9 +65,7 @@ void CameraController::Play(const Shake& shake) {
     }
     // Completing the running shake puts the camera back at rest before the next one
     // takes that rest point as its centre.
-    if (_shakeTween.IsActive() && _shakeTween.IsPlaying()) {
-        _shakeTween.Kill(true);
-    }
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_shakeTween, true);
     _shakeTween = Platform::Tweens::ShakeLocalPosition(camera->GetTransform(), shake.duration, shake.strength,
                                                        shake.vibrato, ShakeRandomnessDegrees, false, true,
                                                        Platform::ShakeRandomness::Full);

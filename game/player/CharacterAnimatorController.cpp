@@ -8,6 +8,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
+#include "quickprototyping/TweenExtensions.h"
 
 #include <glm/geometric.hpp>
 #include <string>
@@ -94,9 +95,7 @@ bool CharacterAnimatorController::SwitchTo(const std::shared_ptr<Platform::Anima
 
 void CharacterAnimatorController::Rise() {
     // Killing the rise before it completes also drops the hover it would have started.
-    if (_moveTween.IsActive() && _moveTween.IsPlaying()) {
-        _moveTween.Kill(false);
-    }
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_moveTween, false);
     Platform::Transform* model = _animator->GetTransform();
     _moveTween = Platform::Tweens::MoveLocal(model, RiseHeight, RiseSeconds)
                      .OnComplete(

@@ -4,6 +4,7 @@
 #include "platform/reflect/Fields.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTweens.h"
+#include "quickprototyping/TweenExtensions.h"
 
 namespace Game {
 
@@ -55,9 +56,7 @@ void HealthBarView::Move(Platform::Slider* jump, Platform::Slider* slide) {
     if (jump != nullptr) {
         jump->SetValue(ratio);
     }
-    if (_sliderAnim.IsActive() && _sliderAnim.IsPlaying()) {
-        _sliderAnim.Kill(false);
-    }
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_sliderAnim, false);
     if (slide != nullptr) {
         _sliderAnim = Platform::UiTweens::Value(slide, ratio, SlideDuration);
     }

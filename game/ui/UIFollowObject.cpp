@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
+#include "quickprototyping/TweenExtensions.h"
 
 #include <algorithm>
 
@@ -68,9 +69,7 @@ void UIFollowObject::UpdatePosition() {
 }
 
 void UIFollowObject::KillScaleTween() {
-    if (_scaleTween.IsActive() && _scaleTween.IsPlaying()) {
-        _scaleTween.Kill(false);
-    }
+    QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_scaleTween, false);
 }
 
 void UIFollowObject::Show() {
