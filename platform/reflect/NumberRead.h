@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -21,9 +22,17 @@ namespace Platform {
 namespace NumberRead {
 
 template <class T> std::string RangeText() {
-    // Promoted so that byte-sized fields print as numbers, not characters.
-    return std::to_string(+std::numeric_limits<T>::lowest()) + " to " +
-           std::to_string(+std::numeric_limits<T>::max());
+    if constexpr (std::is_floating_point_v<T>) {
+        // A float's limits in six significant digits, not forty.
+        char text[64];
+        std::snprintf(text, sizeof text, "%g to %g", static_cast<double>(std::numeric_limits<T>::lowest()),
+                      static_cast<double>(std::numeric_limits<T>::max()));
+        return text;
+    } else {
+        // Promoted so that byte-sized fields print as numbers, not characters.
+        return std::to_string(+std::numeric_limits<T>::lowest()) + " to " +
+               std::to_string(+std::numeric_limits<T>::max());
+    }
 }
 
 template <class T> [[noreturn]] void OutOfRange(const nlohmann::json& j) {
