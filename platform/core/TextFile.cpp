@@ -1,7 +1,10 @@
 #include "platform/core/TextFile.h"
 
+#include "platform/core/Log.h"
+
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace Platform {
 
@@ -17,6 +20,11 @@ std::optional<std::string> TextFile::Read(const std::filesystem::path& file) {
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
         text.append(chunk, got);
+        if (text.size() > MaxBytes) {
+            Log::Warning("'" + file.string() + "' is larger than " + std::to_string(MaxBytes >> 20) +
+                         " MiB; it is not read.");
+            return std::nullopt;
+        }
     }
     if (std::ferror(in.get()) != 0) {
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "platform/core/TextFile.h"
+#include "platform/core/Log.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,19 @@ const ReadCase kCases[] = {
     {"AMissingFileFails", [](const fs::path&) {}, std::nullopt},
     {"AFolderFailsRatherThanReadingAsEmpty", [](const fs::path& p) { fs::create_directory(p); },
      std::nullopt},
+    // Sparse, so the test writes nothing: only its length is past the limit.
+    {"AFilePastTheLimitIsRefusedNotSwallowed",
+     [](const fs::path& p) {
+         Write(p, "");
+         fs::resize_file(p, TextFile::MaxBytes + 1);
+     },
+     std::nullopt},
+    {"AFileAtTheLimitIsRead",
+     [](const fs::path& p) {
+         Write(p, "");
+         fs::resize_file(p, TextFile::MaxBytes);
+     },
+     std::string(TextFile::MaxBytes, '\0')},
 };
 
 class TextFileTest : public ::testing::TestWithParam<ReadCase> {
@@ -55,6 +69,13 @@ TEST_P(TextFileTest, ReadsAWholeFileOrSaysItCouldNot) {
     fs::path path = _dir / "subject.json";
     GetParam().make(path);
     EXPECT_EQ(TextFile::Read(path), GetParam().expected);
+}
+
+TEST(TextFileLimit, AnEndlessDeviceIsCutAtTheLimitWithAWarningNamingIt) {
+    Platform::LogCapture log;
+    EXPECT_EQ(TextFile::Read("/dev/zero"), std::nullopt);
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning, "'/dev/zero' is larger than 64 MiB; it is not read."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFileTest, ::testing::ValuesIn(kCases),
