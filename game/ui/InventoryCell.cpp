@@ -21,6 +21,14 @@ void InventoryCell::Reflect(Platform::Fields& f) {
     f("_lvlDisplay", _lvlDisplay);
 }
 
+void InventoryCell::Awake() {
+    // Content names components by "type", so an image's own type cannot be authored;
+    // the reload bar is a fill by what it is for.
+    if (Platform::UiImage* fill = _reloadFill.Get()) {
+        fill->SetType(Platform::ImageType::Filled);
+    }
+}
+
 void InventoryCell::Setup(SkillBase* skill) {
     if (skill == nullptr) {
         LogWarning("Setup was given no skill; the cell stays as it is.");

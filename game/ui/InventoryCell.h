@@ -31,6 +31,9 @@ public:
 
     void Reflect(Platform::Fields& f) override;
 
+protected:
+    void Awake() override;
+
 private:
     // The shown skill as an interval skill; null when it is none or is gone.
     IIntervalSkill* IntervalSkill() const;
