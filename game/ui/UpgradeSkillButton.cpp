@@ -81,8 +81,9 @@ bool UpgradeSkillButton::AcceptsTaps() const {
     if (!_guardTaps) {
         return true;
     }
-    double now = Platform::Time::UnscaledTime();
-    return _pressedAt >= _shownAt && now - _shownAt >= static_cast<double>(_tapGuardSeconds);
+    // The press decides, not the release: a finger that lands in the window was on its
+    // way before the player could read the offers.
+    return _pressedAt >= _shownAt + static_cast<double>(_tapGuardSeconds);
 }
 
 void UpgradeSkillButton::OnPointerDown(const Platform::PointerEventData&) {
