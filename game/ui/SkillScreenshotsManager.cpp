@@ -52,12 +52,37 @@ std::shared_ptr<Platform::Sprite> SkillScreenshotsManager::GetSpriteBySkill(cons
         LogWarning("the skill '" + name +
                    "' has no ScreenshorCameraPoint; its picture is taken from where the camera stands.");
     }
-    bool wasActive = model->ActiveSelf();
-    model->SetActive(true);
-    std::shared_ptr<Platform::Sprite> sprite = TakeScreenshot(*camera);
+    std::shared_ptr<Platform::Sprite> sprite = TakeScreenshotOf(*model, *camera);
     sprite->SetName(name + "_icon");
     _sprites[skill] = sprite;
-    model->SetActive(wasActive);
+    return sprite;
+}
+
+std::shared_ptr<Platform::Sprite> SkillScreenshotsManager::TakeScreenshotOf(Platform::SceneObject& model,
+                                                                            Platform::Camera& camera) const {
+    // The picture hangs below its skill, which stays inactive until it is taken; showing
+    // the picture alone would show nothing. It is lifted out to the top for the shot (its
+    // world pose kept) and put back where it was, so the skill itself never wakes up.
+    Platform::Transform* transform = model.GetTransform();
+    Platform::Transform* parent = transform->Parent();
+    int sibling = transform->SiblingIndex();
+    glm::vec3 position = transform->LocalPosition();
+    glm::quat rotation = transform->LocalRotation();
+    glm::vec3 scale = transform->LocalScale();
+    bool wasActive = model.ActiveSelf();
+    if (parent != nullptr && !parent->GetSceneObject()->ActiveInHierarchy()) {
+        transform->SetParent(nullptr, true);
+    }
+    model.SetActive(true);
+    std::shared_ptr<Platform::Sprite> sprite = TakeScreenshot(camera);
+    model.SetActive(wasActive);
+    if (transform->Parent() != parent) {
+        transform->SetParent(parent, false);
+        transform->SetSiblingIndex(sibling);
+        transform->SetLocalPosition(position);
+        transform->SetLocalRotation(rotation);
+        transform->SetLocalScale(scale);
+    }
     return sprite;
 }
 

@@ -31,6 +31,8 @@ public:
     void Reflect(Platform::Fields& f) override;
 
 private:
+    std::shared_ptr<Platform::Sprite> TakeScreenshotOf(Platform::SceneObject& model,
+                                                       Platform::Camera& camera) const;
     std::shared_ptr<Platform::Sprite> TakeScreenshot(Platform::Camera& camera) const;
 
     Platform::Ref<Platform::Camera> _screenshotTargetCamera;
