@@ -1,5 +1,12 @@
 #include "game/skills/GameSkillsTypes.h"
 
+#include "game/skills/ProjectileBase.h"
+#include "game/skills/ProjectileBomb.h"
+#include "game/skills/ProjectileShooterForward.h"
+#include "game/skills/ProjectileShooterToTarget.h"
+#include "game/skills/ProjectileSpawner.h"
+#include "game/skills/ProjectileStaticMoving.h"
+#include "game/skills/ProjectileToTarget.h"
 #include "game/skills/SeparateTrigger.h"
 #include "game/skills/SkillAttackSound.h"
 #include "game/skills/SkillBase.h"
@@ -12,6 +19,10 @@ namespace Game {
 void GameSkillsTypes::Register() {
     Platform::TypeRegistry::Register<SkillBase, SkillsGroup, SkillsController, SeparateTrigger,
                                      SkillAttackSound>();
+    Platform::TypeRegistry::Register<ProjectileBomb, ProjectileStaticMoving, ProjectileToTarget,
+                                     ProjectileShooterForward, ProjectileShooterToTarget,
+                                     ProjectileSpawner>();
+    Platform::TypeRegistry::RegisterAbstract<ProjectileBase>();
 }
 
 } // namespace Game

@@ -126,11 +126,11 @@ TEST(LevelRun, BootsStartsResumesDiesAndRestartsWithEveryEventInTheFile) {
     EXPECT_EQ(states, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "Gameplay", "Lose",
                                                 "Start"}));
     EXPECT_EQ(analytics, (std::vector<std::string>{"Start", "Fail"}));
-    // The hero's stand-in skills deal no damage, so the first choice closes inside the start
-    // itself, before the level reports that it started.
-    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "Gameplay",
-                                               "analytics Start", "heroHit", "heroDeath", "heroRagdolled",
-                                               "Lose", "analytics Fail", "Start"}));
+    // The hero's skills deal damage, so the first choice waits for the player: the level
+    // reports that it started before the choice closes.
+    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "analytics Start",
+                                               "Gameplay", "heroHit", "heroDeath", "heroRagdolled", "Lose",
+                                               "analytics Fail", "Start"}));
 
     // Nothing at error level beyond the configuration errors of the parts not in the scene yet.
     for (const auto& message : log.Messages(Platform::LogLevel::Error)) {
@@ -237,6 +237,10 @@ private:
         ++_waited;
         if (_case.waitsIn == ELevelState::Start) {
             _step = _waited >= 3 ? 0 : -1;
+            return;
+        }
+        if (level.CurrentLevelState() == ELevelState::SelectionUpgrades) {
+            level.ResumeGameplay(); // the first choice waits for the player: close it
             return;
         }
         if (level.CurrentLevelState() != ELevelState::Gameplay) {

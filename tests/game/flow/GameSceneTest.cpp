@@ -183,11 +183,15 @@ TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
     EXPECT_EQ(Pages(), "PlayerPage StartPage");
 
     Call(*level, "StartLevel");
-    EXPECT_EQ(level->CurrentLevelState(), ELevelState::Gameplay)
-        << "the stand-in skills deal no damage, so the first choice resumes play at once";
-    EXPECT_FALSE(PanelOpen());
+    EXPECT_EQ(level->CurrentLevelState(), ELevelState::SelectionUpgrades)
+        << "the hero's skills deal damage, so the first choice waits for the player";
+    EXPECT_TRUE(PanelOpen());
+    EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 0);
+    level->ResumeGameplay();
+    EXPECT_EQ(level->CurrentLevelState(), ELevelState::Gameplay);
     EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1);
     Frames(30);
+    EXPECT_FALSE(PanelOpen());
     EXPECT_EQ(Pages(), "PlayerPage GameplayPage");
     start = hero->GetTransform()->Position();
     Frames(60);

@@ -1,12 +1,14 @@
-// The skills the hero template carries until the real ones come: five body parts, each
-// offering a plain skill whose authored upgrades resolve and raise the hero's stats.
+// The skills the hero template carries: five body parts, each with skills whose authored
+// upgrades resolve and each change the hero's stats or the skill's own numbers.
 #include "GameRegistration.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStats.h"
 #include "game/skills/IDamagableSkill.h"
+#include "game/skills/IIntervalSkill.h"
 #include "game/skills/SkillBase.h"
 #include "game/skills/SkillsController.h"
+#include "game/skills/SkillsGroup.h"
 #include "platform/app/Program.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/PrefabLibrary.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <tuple>
 
 using namespace Game;
 
@@ -32,7 +35,15 @@ protected:
     Platform::SceneHost _host;
 };
 
-TEST_F(HeroSkillsContentTest, EveryBodyPartOffersAPlainSkillWhoseUpgradesRaiseTheHerosStats) {
+// What one upgrade can change: the hero's stats, and a fighting skill's own numbers.
+std::tuple<int32_t, float, float, float, float> Numbers(const PlayerStats& stats, const SkillBase& skill) {
+    const auto* damage = dynamic_cast<const IDamagableSkill*>(&skill);
+    const auto* interval = dynamic_cast<const IIntervalSkill*>(&skill);
+    return {stats.Armor(), stats.Miss(), stats.MoveSpeed(), damage != nullptr ? damage->CurrentDamage() : 0,
+            interval != nullptr ? interval->CurrentInterval() : 0};
+}
+
+TEST_F(HeroSkillsContentTest, EverySkillOfEveryBodyPartHasUpgradesThatEachChangeSomething) {
     Platform::SceneObject* heroTemplate = Platform::PrefabLibrary::Load("prefabs/hero.prefab.json");
     ASSERT_NE(heroTemplate, nullptr);
     LevelManager* level =
@@ -43,33 +54,35 @@ TEST_F(HeroSkillsContentTest, EveryBodyPartOffersAPlainSkillWhoseUpgradesRaiseTh
     ASSERT_NE(controller, nullptr);
 
     Platform::LogCapture log;
-    std::vector<SkillBase*> offer = controller->GetRandomSkills();
-    ASSERT_EQ(offer.size(), 5u);
+    ASSERT_EQ(controller->GetRandomSkills().size(), 5u);
     std::set<SkillInfo::EPartOfBody> parts;
     const PlayerStats& stats = *hero->Stats();
-    for (SkillBase* skill : offer) {
-        parts.insert(skill->Info().PartOfBody());
-        EXPECT_EQ(dynamic_cast<IDamagableSkill*>(skill), nullptr) << "a plain skill deals no damage";
-        EXPECT_FALSE(skill->IsActive());
-        EXPECT_EQ(skill->GetTransform()->Parent()->Parent(), controller->GetTransform());
-        // Every upgrade has its text and changes at least one stat.
-        const size_t entries = skill->LevelUps().size();
-        EXPECT_GE(entries, 1u);
-        for (size_t i = 0; i < entries; ++i) {
-            EXPECT_FALSE(skill->GetDescription().empty())
-                << skill->GetSceneObject()->Name() << " entry " << i;
-            const auto before = std::make_tuple(stats.Armor(), stats.Miss(), stats.MoveSpeed());
-            if (i == 0) {
-                skill->Activate();
-            } else {
-                skill->LevelUp();
+    for (SkillsGroup* group : controller->GetSceneObject()->GetComponentsInChildren<SkillsGroup>(true)) {
+        ASSERT_FALSE(group->Skills().empty()) << group->GetSceneObject()->Name();
+        for (const Platform::Ref<SkillBase>& ref : group->Skills()) {
+            SkillBase* skill = ref.Get();
+            ASSERT_NE(skill, nullptr) << group->GetSceneObject()->Name();
+            const std::string name = skill->GetSceneObject()->Name();
+            parts.insert(skill->Info().PartOfBody());
+            EXPECT_EQ(PartOfBodyName(skill->Info().PartOfBody()), group->GetSceneObject()->Name()) << name;
+            EXPECT_FALSE(skill->IsActive()) << name;
+            EXPECT_EQ(skill->GetTransform()->Parent(), group->GetTransform()) << name;
+            const size_t entries = skill->LevelUps().size();
+            EXPECT_GE(entries, 1u) << name;
+            for (size_t i = 0; i < entries; ++i) {
+                EXPECT_FALSE(skill->GetDescription().empty()) << name << " entry " << i;
+                const auto before = Numbers(stats, *skill);
+                if (i == 0) {
+                    skill->Activate();
+                } else {
+                    skill->LevelUp();
+                }
+                EXPECT_NE(Numbers(stats, *skill), before) << name << " entry " << i << " changed nothing";
             }
-            EXPECT_NE(std::make_tuple(stats.Armor(), stats.Miss(), stats.MoveSpeed()), before)
-                << skill->GetSceneObject()->Name() << " entry " << i << " changed nothing";
+            EXPECT_TRUE(skill->IsMaxLevel()) << name;
         }
-        EXPECT_TRUE(skill->IsMaxLevel());
     }
-    EXPECT_EQ(parts.size(), 5u) << "each skill names the body part of its group";
+    EXPECT_EQ(parts.size(), 5u);
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
     EXPECT_EQ(controller->GetActiveSkills().size(), 5u);
     EXPECT_TRUE(controller->GetRandomSkills().empty());
