@@ -1,5 +1,10 @@
 #include "game/skills/GameSkillsTypes.h"
 
+#include "game/skills/AuraDamage.h"
+#include "game/skills/DamageOnTargetSkill.h"
+#include "game/skills/HeadLookAtTarget.h"
+#include "game/skills/LazersView.h"
+#include "game/skills/RotatePartsAroundSkill.h"
 #include "game/skills/SeparateTrigger.h"
 #include "game/skills/SkillAttackSound.h"
 #include "game/skills/SkillBase.h"
@@ -12,6 +17,8 @@ namespace Game {
 void GameSkillsTypes::Register() {
     Platform::TypeRegistry::Register<SkillBase, SkillsGroup, SkillsController, SeparateTrigger,
                                      SkillAttackSound>();
+    Platform::TypeRegistry::Register<AuraDamage, DamageOnTargetSkill, LazersView, HeadLookAtTarget,
+                                     RotatePartsAroundSkill>();
 }
 
 } // namespace Game
