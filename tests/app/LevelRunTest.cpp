@@ -126,11 +126,11 @@ TEST(LevelRun, BootsStartsResumesDiesAndRestartsWithEveryEventInTheFile) {
     EXPECT_EQ(states, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "Gameplay", "Lose",
                                                 "Start"}));
     EXPECT_EQ(analytics, (std::vector<std::string>{"Start", "Fail"}));
-    // The hero's stand-in skills deal no damage, so the first choice closes inside the start
-    // itself, before the level reports that it started.
-    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "Gameplay",
-                                               "analytics Start", "heroHit", "heroDeath", "heroRagdolled",
-                                               "Lose", "analytics Fail", "Start"}));
+    // The first choice offers attack skills and waits for its pick, so the level reports
+    // that it started before play resumes.
+    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "analytics Start",
+                                               "Gameplay", "heroHit", "heroDeath", "heroRagdolled", "Lose",
+                                               "analytics Fail", "Start"}));
 
     // Nothing at error level beyond the configuration errors of the parts not in the scene yet.
     for (const auto& message : log.Messages(Platform::LogLevel::Error)) {
@@ -238,6 +238,10 @@ private:
         if (_case.waitsIn == ELevelState::Start) {
             _step = _waited >= 3 ? 0 : -1;
             return;
+        }
+        // The opening choice offers attack skills and waits; this person skips it.
+        if (level.CurrentLevelState() == ELevelState::SelectionUpgrades) {
+            level.ResumeGameplay();
         }
         if (level.CurrentLevelState() != ELevelState::Gameplay) {
             return;
