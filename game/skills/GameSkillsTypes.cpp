@@ -1,5 +1,9 @@
 #include "game/skills/GameSkillsTypes.h"
 
+#include "game/skills/AuraDamage.h"
+#include "game/skills/DamageOnTargetSkill.h"
+#include "game/skills/HeadLookAtTarget.h"
+#include "game/skills/LazersView.h"
 #include "game/skills/ProjectileBase.h"
 #include "game/skills/ProjectileBomb.h"
 #include "game/skills/ProjectileShooterForward.h"
@@ -7,6 +11,7 @@
 #include "game/skills/ProjectileSpawner.h"
 #include "game/skills/ProjectileStaticMoving.h"
 #include "game/skills/ProjectileToTarget.h"
+#include "game/skills/RotatePartsAroundSkill.h"
 #include "game/skills/SeparateTrigger.h"
 #include "game/skills/SkillAttackSound.h"
 #include "game/skills/SkillBase.h"
@@ -23,6 +28,8 @@ void GameSkillsTypes::Register() {
                                      ProjectileShooterForward, ProjectileShooterToTarget,
                                      ProjectileSpawner>();
     Platform::TypeRegistry::RegisterAbstract<ProjectileBase>();
+    Platform::TypeRegistry::Register<AuraDamage, DamageOnTargetSkill, LazersView, HeadLookAtTarget,
+                                     RotatePartsAroundSkill>();
 }
 
 } // namespace Game

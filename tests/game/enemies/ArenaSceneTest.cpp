@@ -1,4 +1,6 @@
 #include "GameRegistration.h"
+#include "game/enemies/EnemiesController.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/ExperiencesPool.h"
 #include "game/enemies/Heart.h"
 #include "game/enemies/HeartsSpawner.h"
@@ -93,6 +95,10 @@ TEST_F(ArenaSceneTest, TheHeroIsKeptInsideItsArea) {
             {0, 0, 0}, Platform::Rotation::LookRotation(facing, Platform::Vectors::Up));
         level->StartLevel();
         level->ResumeGameplay();
+        // The enemies of the runs before would crowd the hero's way, as the draws fall.
+        for (Game::Enemy* enemy : level->EnemiesController()->Pool()->GetActiveElements()) {
+            enemy->GetSceneObject()->SetActive(false);
+        }
         Frames(60 * 8); // 40 units of running at the authored speed
         glm::vec3 at = hero->GetTransform()->Position();
         EXPECT_LE(std::abs(at.x), HeroArea) << "facing " << facing.x << ", " << facing.z;

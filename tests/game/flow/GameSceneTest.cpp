@@ -14,6 +14,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/player/TopDownMovement.h"
 #include "game/ui/HealthBarView.h"
+#include "game/ui/PageGameplay.h"
 #include "platform/app/Program.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/AssetLibrary.h"
@@ -183,12 +184,15 @@ TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
     EXPECT_EQ(Pages(), "PlayerPage StartPage");
 
     Call(*level, "StartLevel");
-    EXPECT_EQ(level->CurrentLevelState(), ELevelState::SelectionUpgrades)
-        << "the hero's skills deal damage, so the first choice waits for the player";
+    // The first choice offers the attack skills and waits; taking one resumes play.
+    EXPECT_EQ(level->CurrentLevelState(), ELevelState::SelectionUpgrades);
     EXPECT_TRUE(PanelOpen());
-    EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 0);
-    level->ResumeGameplay();
+    auto* page = Platform::SceneObject::Find("GameplayPage")->GetComponent<Game::PageGameplay>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->ChooseOffered(0, Game::EUpgradeSource::Key));
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Gameplay);
+    Frames(30);
+    EXPECT_FALSE(PanelOpen());
     EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1);
     Frames(30);
     EXPECT_FALSE(PanelOpen());

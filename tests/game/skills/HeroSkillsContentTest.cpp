@@ -6,6 +6,7 @@
 #include "game/player/PlayerStats.h"
 #include "game/skills/IDamagableSkill.h"
 #include "game/skills/IIntervalSkill.h"
+#include "game/skills/RotatePartsAroundSkill.h"
 #include "game/skills/SkillBase.h"
 #include "game/skills/SkillsController.h"
 #include "game/skills/SkillsGroup.h"
@@ -35,12 +36,28 @@ protected:
     Platform::SceneHost _host;
 };
 
-// What one upgrade can change: the hero's stats, and a fighting skill's own numbers.
-std::tuple<int32_t, float, float, float, float> Numbers(const PlayerStats& stats, const SkillBase& skill) {
+// What one upgrade can change: the hero's stats, and a fighting skill's own numbers
+// (damage, interval, and an orbit's duration and parts shown).
+using Upgradable = std::tuple<int32_t, float, float, float, float, float, int>;
+Upgradable Numbers(const PlayerStats& stats, SkillBase& skill) {
     const auto* damage = dynamic_cast<const IDamagableSkill*>(&skill);
     const auto* interval = dynamic_cast<const IIntervalSkill*>(&skill);
-    return {stats.Armor(), stats.Miss(), stats.MoveSpeed(), damage != nullptr ? damage->CurrentDamage() : 0,
-            interval != nullptr ? interval->CurrentInterval() : 0};
+    float duration = 0;
+    int partsShown = 0;
+    if (auto* orbit = dynamic_cast<RotatePartsAroundSkill*>(&skill)) {
+        duration = orbit->CurrentDuraction();
+        for (const auto& part :
+             GameTest::Field<std::vector<Platform::Ref<Platform::SceneObject>>>(*orbit, "_parts")) {
+            partsShown += part.Get() != nullptr && part.Get()->ActiveSelf() ? 1 : 0;
+        }
+    }
+    return {stats.Armor(),
+            stats.Miss(),
+            stats.MoveSpeed(),
+            damage != nullptr ? damage->CurrentDamage() : 0,
+            interval != nullptr ? interval->CurrentInterval() : 0,
+            duration,
+            partsShown};
 }
 
 TEST_F(HeroSkillsContentTest, EverySkillOfEveryBodyPartHasUpgradesThatEachChangeSomething) {
