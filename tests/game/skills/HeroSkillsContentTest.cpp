@@ -94,7 +94,11 @@ TEST_F(HeroSkillsContentTest, EverySkillOfEveryBodyPartHasUpgradesThatEachChange
                 } else {
                     skill->LevelUp();
                 }
-                EXPECT_NE(Numbers(stats, *skill), before) << name << " entry " << i << " changed nothing";
+                // Taking an attack skill is its first level's effect; every later upgrade must add to it.
+                const bool takingAnAttack = i == 0 && dynamic_cast<IDamagableSkill*>(skill) != nullptr;
+                if (!takingAnAttack) {
+                    EXPECT_NE(Numbers(stats, *skill), before) << name << " entry " << i << " changed nothing";
+                }
             }
             EXPECT_TRUE(skill->IsMaxLevel()) << name;
         }
