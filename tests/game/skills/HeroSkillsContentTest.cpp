@@ -1,10 +1,12 @@
-// The skills the hero template carries until the real ones come: five body parts, each
-// offering a plain skill whose authored upgrades resolve and raise the hero's stats.
+// The skills the hero template carries: five body parts, each
+// offering a skill whose authored upgrades resolve and change the hero or the skill.
 #include "GameRegistration.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStats.h"
+#include "game/skills/CaptainAmericaSkill.h"
 #include "game/skills/IDamagableSkill.h"
+#include "game/skills/IIntervalSkill.h"
 #include "game/skills/SkillBase.h"
 #include "game/skills/SkillsController.h"
 #include "platform/app/Program.h"
@@ -24,6 +26,16 @@ using namespace Game;
 
 namespace {
 
+// What an upgrade may change: the hero's stats, or the skill's own numbers.
+auto Numbers(const SkillBase& skill, const PlayerStats& stats) {
+    const auto* damage = dynamic_cast<const IDamagableSkill*>(&skill);
+    const auto* interval = dynamic_cast<const IIntervalSkill*>(&skill);
+    const auto* shield = dynamic_cast<const CaptainAmericaSkill*>(&skill);
+    return std::make_tuple(
+        stats.Armor(), stats.Miss(), stats.MoveSpeed(), damage ? damage->CurrentDamage() : 0.0f,
+        interval ? interval->CurrentInterval() : 0.0f, shield ? shield->CurrentBounces() : 0);
+}
+
 class HeroSkillsContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
@@ -32,7 +44,7 @@ protected:
     Platform::SceneHost _host;
 };
 
-TEST_F(HeroSkillsContentTest, EveryBodyPartOffersAPlainSkillWhoseUpgradesRaiseTheHerosStats) {
+TEST_F(HeroSkillsContentTest, EveryBodyPartOffersOneSkillWhoseEveryUpgradeChangesTheHeroOrTheSkill) {
     Platform::SceneObject* heroTemplate = Platform::PrefabLibrary::Load("prefabs/hero.prefab.json");
     ASSERT_NE(heroTemplate, nullptr);
     LevelManager* level =
@@ -49,7 +61,6 @@ TEST_F(HeroSkillsContentTest, EveryBodyPartOffersAPlainSkillWhoseUpgradesRaiseTh
     const PlayerStats& stats = *hero->Stats();
     for (SkillBase* skill : offer) {
         parts.insert(skill->Info().PartOfBody());
-        EXPECT_EQ(dynamic_cast<IDamagableSkill*>(skill), nullptr) << "a plain skill deals no damage";
         EXPECT_FALSE(skill->IsActive());
         EXPECT_EQ(skill->GetTransform()->Parent()->Parent(), controller->GetTransform());
         // Every upgrade has its text and changes at least one stat.
@@ -58,13 +69,13 @@ TEST_F(HeroSkillsContentTest, EveryBodyPartOffersAPlainSkillWhoseUpgradesRaiseTh
         for (size_t i = 0; i < entries; ++i) {
             EXPECT_FALSE(skill->GetDescription().empty())
                 << skill->GetSceneObject()->Name() << " entry " << i;
-            const auto before = std::make_tuple(stats.Armor(), stats.Miss(), stats.MoveSpeed());
+            const auto before = Numbers(*skill, stats);
             if (i == 0) {
                 skill->Activate();
             } else {
                 skill->LevelUp();
             }
-            EXPECT_NE(std::make_tuple(stats.Armor(), stats.Miss(), stats.MoveSpeed()), before)
+            EXPECT_NE(Numbers(*skill, stats), before)
                 << skill->GetSceneObject()->Name() << " entry " << i << " changed nothing";
         }
         EXPECT_TRUE(skill->IsMaxLevel());
