@@ -13,6 +13,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <glm/common.hpp>
@@ -126,11 +127,14 @@ TEST(LevelRun, BootsStartsResumesDiesAndRestartsWithEveryEventInTheFile) {
     EXPECT_EQ(states, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "Gameplay", "Lose",
                                                 "Start"}));
     EXPECT_EQ(analytics, (std::vector<std::string>{"Start", "Fail"}));
-    // The hero's stand-in skills deal no damage, so the first choice closes inside the start
-    // itself, before the level reports that it started.
-    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "Gameplay",
-                                               "analytics Start", "heroHit", "heroDeath", "heroRagdolled",
-                                               "Lose", "analytics Fail", "Start"}));
+    // The first choice closes inside the start itself when no offered skill deals damage, and
+    // a frame later when one does; either way the level reports its start once, before play.
+    auto resumed = std::find(order.begin() + 3, order.end(), "Gameplay");
+    ASSERT_NE(resumed, order.end());
+    order.erase(resumed);
+    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Gameplay", "SelectionUpgrades", "analytics Start",
+                                               "heroHit", "heroDeath", "heroRagdolled", "Lose",
+                                               "analytics Fail", "Start"}));
 
     // Nothing at error level beyond the configuration errors of the parts not in the scene yet.
     for (const auto& message : log.Messages(Platform::LogLevel::Error)) {
@@ -237,6 +241,10 @@ private:
         ++_waited;
         if (_case.waitsIn == ELevelState::Start) {
             _step = _waited >= 3 ? 0 : -1;
+            return;
+        }
+        if (level.CurrentLevelState() == ELevelState::SelectionUpgrades) {
+            level.ResumeGameplay(); // the first choice, when a damage skill is offered
             return;
         }
         if (level.CurrentLevelState() != ELevelState::Gameplay) {

@@ -183,8 +183,14 @@ TEST_F(GameSceneTest, AuthoredControlsPlayTheLevelAndRestartBeginsANewRun) {
     EXPECT_EQ(Pages(), "PlayerPage StartPage");
 
     Call(*level, "StartLevel");
+    if (level->CurrentLevelState() == ELevelState::SelectionUpgrades) {
+        // A damage skill was offered: the first choice waits for the player, who skips it here.
+        EXPECT_TRUE(PanelOpen());
+        level->ResumeGameplay();
+        Frames(1);
+    }
     EXPECT_EQ(level->CurrentLevelState(), ELevelState::Gameplay)
-        << "the stand-in skills deal no damage, so the first choice resumes play at once";
+        << "a first choice without a damage skill resumes play at once";
     EXPECT_FALSE(PanelOpen());
     EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1);
     Frames(30);
