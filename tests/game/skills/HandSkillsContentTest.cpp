@@ -6,6 +6,7 @@
 #include "game/player/BaseHealth.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/TopDownMovement.h"
 #include "game/skills/CaptainAmericaShield.h"
 #include "game/skills/CaptainAmericaSkill.h"
 #include "game/skills/IDamagableSkill.h"
@@ -57,6 +58,8 @@ protected:
         if (level->CurrentLevelState() == ELevelState::SelectionUpgrades) {
             level->ResumeGameplay();
         }
+        // The hero stands, so that what the skill reaches is where the test put it.
+        level->Player()->Movement()->SetEnabled(false);
         return level;
     }
     SkillBase* SkillOf(const LevelManager& level) const {
