@@ -14,12 +14,14 @@
 #include "game/skills/SkillDamage.h"
 #include "game/skills/TorSkill.h"
 #include "platform/content/JsonSceneSource.h"
+#include "platform/content/PrefabLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/game/ShippedContent.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,31 @@ TEST_P(HandSkillsContentTest, TheSkillIsWiredPicturedAndHidesItsPropUntilTaken) 
     EXPECT_NEAR(glm::distance(picture, camera), 4.2f, 0.01f);
     EXPECT_NE(dynamic_cast<IDamagableSkill*>(skill), nullptr);
     EXPECT_NE(dynamic_cast<IIntervalSkill*>(skill), nullptr);
+    // The picture shows the hero's own variant of the body part beside the prop.
+    Platform::Transform* part = skill->ObjectForScreenshot()->GetTransform()->Find("Part");
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(part->GetSceneObject()->GetComponentsInChildren<Platform::MeshRenderer>(true).empty());
+    ASSERT_NE(skill->ObjectForScreenshot()->GetTransform()->Find("Prop"), nullptr);
+}
+
+TEST(HeroPartPrefabs, EveryHerosVariantOfEveryBodyPartIsAPrefabOfItsOwn) {
+    ShippedContent::RegisterTypes();
+    ShippedContent::UseAssets();
+    Platform::SceneHost host;
+    Platform::LogCapture log;
+    for (const char* part : {"Head", "Torso", "LeftHand", "RightHand", "Legs"}) {
+        for (int hero = 0; hero <= static_cast<int>(SkillInfo::EHero::CaptainShieldbearer); ++hero) {
+            std::string name =
+                std::string(part) + "_" + std::string(HeroName(static_cast<SkillInfo::EHero>(hero)));
+            Platform::SceneObject* prefab =
+                Platform::PrefabLibrary::Load("prefabs/parts/" + name + ".prefab.json");
+            ASSERT_NE(prefab, nullptr) << name;
+            EXPECT_EQ(prefab->Name(), name);
+            EXPECT_FALSE(prefab->GetComponentsInChildren<Platform::MeshRenderer>(true).empty()) << name;
+        }
+    }
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+    ShippedContent::Release(host);
 }
 
 TEST_P(HandSkillsContentTest, TakenTheSkillHitsAnEnemyNearTheHeroAndEveryUpgradeResolves) {
