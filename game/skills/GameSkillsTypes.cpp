@@ -1,6 +1,8 @@
 #include "game/skills/GameSkillsTypes.h"
 
 #include "game/skills/AuraDamage.h"
+#include "game/skills/CaptainAmericaShield.h"
+#include "game/skills/CaptainAmericaSkill.h"
 #include "game/skills/DamageOnTargetSkill.h"
 #include "game/skills/HeadLookAtTarget.h"
 #include "game/skills/LazersView.h"
@@ -17,6 +19,7 @@
 #include "game/skills/SkillBase.h"
 #include "game/skills/SkillsController.h"
 #include "game/skills/SkillsGroup.h"
+#include "game/skills/TorSkill.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Game {
@@ -30,6 +33,7 @@ void GameSkillsTypes::Register() {
     Platform::TypeRegistry::RegisterAbstract<ProjectileBase>();
     Platform::TypeRegistry::Register<AuraDamage, DamageOnTargetSkill, LazersView, HeadLookAtTarget,
                                      RotatePartsAroundSkill>();
+    Platform::TypeRegistry::Register<CaptainAmericaSkill, CaptainAmericaShield, TorSkill>();
 }
 
 } // namespace Game

@@ -13,6 +13,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <glm/common.hpp>

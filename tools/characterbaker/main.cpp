@@ -4,6 +4,7 @@
 #include "tools/characterbaker/AnimationSets.h"
 #include "tools/characterbaker/HeroClips.h"
 #include "tools/characterbaker/Models.h"
+#include "tools/characterbaker/PartPrefabs.h"
 #include "tools/characterbaker/Showcase.h"
 
 #include <cstdio>
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
         ok = Write(out / "prefabs/hero_model.prefab.json", Models::Hero(palette, options).Json()) && ok;
         ok = Write(out / "prefabs/enemy_model.prefab.json", Models::Enemy(palette, options).Json()) && ok;
         ok = Write(out / "scenes/Showcase.scene.json", Showcase::Scene(palette)) && ok;
+        for (const auto& [path, part] : PartPrefabs::All(palette)) {
+            ok = Write(out / path, part.Json()) && ok;
+        }
         for (const auto& [path, clip] : HeroClips::All()) {
             ok = Write(out / path, clip.Json()) && ok;
         }

@@ -4,6 +4,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStats.h"
+#include "game/skills/CaptainAmericaSkill.h"
 #include "game/skills/IDamagableSkill.h"
 #include "game/skills/IIntervalSkill.h"
 #include "game/skills/RotatePartsAroundSkill.h"
@@ -37,11 +38,12 @@ protected:
 };
 
 // What one upgrade can change: the hero's stats, and a fighting skill's own numbers
-// (damage, interval, and an orbit's duration and parts shown).
-using Upgradable = std::tuple<int32_t, float, float, float, float, float, int>;
+// (damage, interval, a shield's bounces, and an orbit's duration and parts shown).
+using Upgradable = std::tuple<int32_t, float, float, float, float, int32_t, float, int>;
 Upgradable Numbers(const PlayerStats& stats, SkillBase& skill) {
     const auto* damage = dynamic_cast<const IDamagableSkill*>(&skill);
     const auto* interval = dynamic_cast<const IIntervalSkill*>(&skill);
+    const auto* shield = dynamic_cast<const CaptainAmericaSkill*>(&skill);
     float duration = 0;
     int partsShown = 0;
     if (auto* orbit = dynamic_cast<RotatePartsAroundSkill*>(&skill)) {
@@ -56,6 +58,7 @@ Upgradable Numbers(const PlayerStats& stats, SkillBase& skill) {
             stats.MoveSpeed(),
             damage != nullptr ? damage->CurrentDamage() : 0,
             interval != nullptr ? interval->CurrentInterval() : 0,
+            shield != nullptr ? shield->CurrentBounces() : 0,
             duration,
             partsShown};
 }
