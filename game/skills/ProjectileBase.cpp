@@ -1,4 +1,5 @@
 #include "game/skills/ProjectileBase.h"
+#include "game/skills/SkillContact.h"
 
 #include "game/enemies/Enemy.h"
 #include "game/player/BaseHealth.h"
@@ -16,8 +17,7 @@ void ProjectileBase::SetSkill(const SkillBase* skill) {
 }
 
 Enemy* ProjectileBase::EnemyOf(const Platform::Collider& collider) {
-    Platform::SceneObject* object = collider.GetSceneObject();
-    return object != nullptr ? object->GetComponent<Enemy>() : nullptr;
+    return SkillContact::EnemyOf(collider);
 }
 
 void ProjectileBase::DealDamage(Enemy& enemy, float amount) const {

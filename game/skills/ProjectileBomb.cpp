@@ -42,7 +42,7 @@ Platform::Routine ProjectileBomb::ExplodeDelay() {
 }
 
 void ProjectileBomb::Explode() {
-    // An enemy is hit once for each of its colliders in reach.
+    // An enemy is hit once for each solid collider in reach: its punching reach is no body.
     for (Platform::Collider* collider :
          Platform::Physics::OverlapSphere(GetTransform()->Position(), _explodeRadius)) {
         if (Enemy* enemy = EnemyOf(*collider)) {

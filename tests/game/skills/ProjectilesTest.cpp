@@ -168,13 +168,14 @@ class BombTest : public ProjectileFixture {};
 struct BlastCase {
     const char* name;
     float offset;
-    // One hit per collider of the enemy in reach: its body and its trigger.
+    // One hit per solid collider in reach: the enemy's punching reach (a trigger) is no
+    // body, so a blast that only touches the reach, or touches both, hits once or not at all.
     int hits;
 };
 
 class BombBlastTest : public ProjectileFixture, public ::testing::WithParamInterface<BlastCase> {};
 
-TEST_P(BombBlastTest, ExplodesAfterItsDelayOnEveryColliderInReach) {
+TEST_P(BombBlastTest, ExplodesAfterItsDelayOnEveryBodyInReach) {
     Enemy* enemy = EnemyAt({GetParam().offset, 0, 0});
     Enemy* far = EnemyAt({0, 0, 8});
     ProjectileBomb* bomb = Clone(*BombTemplate(), hero->GetTransform()->Position());
@@ -194,7 +195,7 @@ TEST_P(BombBlastTest, ExplodesAfterItsDelayOnEveryColliderInReach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blasts, BombBlastTest,
-                         ::testing::Values(BlastCase{"Close", 1, 2}, BlastCase{"TriggerReachesIn", 2.5f, 1},
+                         ::testing::Values(BlastCase{"Close", 1, 1}, BlastCase{"OnlyTheReachIsIn", 2.5f, 0},
                                            BlastCase{"OutOfReach", 3.5f, 0}),
                          [](const ::testing::TestParamInfo<BlastCase>& testInfo) {
                              return std::string(testInfo.param.name);
