@@ -13,6 +13,8 @@ constexpr float HeartWeight = 3.0f;
 constexpr float KeepWeight = 0.3f;
 constexpr float CentreWeight = 2.0f;
 constexpr float BlockedPenalty = 100.0f;
+// How much of the hero's run an enemy is taken to cover in the same time.
+constexpr float EnemyReachShare = 0.5f;
 
 // A pull toward the nearest of `points`, fading with distance.
 float Pull(const std::vector<glm::vec2>& points, glm::vec2 hero, glm::vec2 direction) {
@@ -41,9 +43,13 @@ float AutopilotSteering::Danger(const WorldView& view, glm::vec2 direction) {
     for (int step = 1; step <= LookAheadSteps; ++step) {
         float seconds = LookAheadSeconds * static_cast<float>(step) / LookAheadSteps;
         glm::vec2 at = view.hero + direction * view.heroSpeed * seconds;
+        // An enemy closes in while the hero runs: a point counts as near it when the enemy,
+        // as fast as the hero, could be there by then. Nearer moments weigh more.
+        float reach = EnemyReachShare * view.heroSpeed * seconds;
+        float weight = 1.0f / static_cast<float>(step);
         for (glm::vec2 enemy : view.enemies) {
-            glm::vec2 gap = at - enemy;
-            danger += std::exp(-glm::dot(gap, gap) / spread);
+            float gap = std::max(0.0f, glm::length(at - enemy) - reach);
+            danger += weight * std::exp(-gap * gap / spread);
         }
     }
     return danger;

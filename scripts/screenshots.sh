@@ -10,7 +10,7 @@
 # autopilot. Runs on a fixed step, so the same build makes the same pictures.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-DOCS="$ROOT/docs"
+DOCS="${SCREENSHOTS_OUT:-$ROOT/docs}"
 GAME="${PATCHWORK:-$ROOT/build/release/app/patchwork}"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
