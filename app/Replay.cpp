@@ -3,8 +3,10 @@
 #include "platform/app/Program.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -96,6 +98,8 @@ bool ReplayPlayer::Load(const std::string& path, const std::string& contentHash,
         return false;
     }
     const nlohmann::json& flags = header.value("flags", nlohmann::json::object());
+    // In a window the asked speed is the pace of watching; the game's step stays the recorded one.
+    double askedSpeed = options.speed;
     try {
         options.seed = header.at("seed").get<uint64_t>();
         options.seedGiven = true;
@@ -112,6 +116,13 @@ bool ReplayPlayer::Load(const std::string& path, const std::string& contentHash,
         Platform::Log::Error("The replay " + path + " has a broken first line: " + ex.what());
         return false;
     }
+    if (!options.headless && options.speed != 1.0) {
+        Platform::Log::Error("The replay " + path + " was recorded at speed " +
+                             std::to_string(options.speed) +
+                             "; a window steps at speed 1, so it plays only with --headless.");
+        return false;
+    }
+    _pace = options.headless ? 1.0 : askedSpeed;
     // The recording's input replaces the autopilot's and the player's.
     options.autopilot = false;
     options.randomSteering = false;
@@ -175,6 +186,10 @@ void ReplayPlayer::Detach() {
 void ReplayPlayer::Play() {
     if (_frame >= _frames.size()) {
         return;
+    }
+    if (_pace != 1.0) {
+        // Held every frame: the game sets its own rate once when it boots.
+        Platform::Time::SetTargetFrameRate(static_cast<int>(std::lround(BaseFrameRate * _pace)));
     }
     // The stick is read as it is set; every other report arrives with the next frame.
     Platform::Input::ReplayLeftStick(_frames[_frame].stick);

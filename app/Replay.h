@@ -53,8 +53,12 @@ public:
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
+    // Frames a second of a window's replay at pace 1.
+    static constexpr double BaseFrameRate = 60.0;
+
     // Reads the file and puts its seed and flags into `options`. False, with the reason
-    // logged, when it cannot be read or was recorded on other content.
+    // logged, when it cannot be read or was recorded on other content. In a window the
+    // asked --speed is the pace it is shown at, any from 0.01 to 20.
     bool Load(const std::string& path, const std::string& contentHash, Platform::LaunchOptions& options);
     void Attach(Platform::SceneHost& host);
     void Detach();
@@ -66,6 +70,7 @@ private:
     Platform::SceneHost* _host = nullptr;
     int _hook = 0;
     size_t _frame = 0;
+    double _pace = 1.0;
     // Index i holds frame i + 1 as the game read it.
     std::vector<InputSnapshot> _frames;
 };

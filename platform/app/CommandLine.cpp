@@ -215,6 +215,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --replay FILE       play a recorded run again (its seed, flags and input)\n"
            "  --horde N           the level starts with N enemies already on the ring around the hero\n"
            "  --speed X           headless: game time per frame is X times the step (0.01 to 20, default 1)\n"
+           "                      (a --replay in a window: the pace it is shown at)\n"
            "  --report FILE       write a JSON summary of the run\n"
            "  --events FILE       write the run's game events as JSON lines\n"
            "  --screenshot FILE   write the last rendered frame as PNG\n"

@@ -228,6 +228,22 @@ INSTANTIATE_TEST_SUITE_P(
                                     "has a broken first line"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(ProgramRun, AWindowPlaysOnlyReplaysRecordedAtItsOwnStep) {
+    Platform::LaunchOptions recorded = Autopilot(2, 2);
+    recorded.speed = 4;
+    recorded.recordFile = File("fast.replay");
+    ASSERT_EQ(Run(recorded), 0);
+    Platform::LaunchOptions replay;
+    replay.replayFile = recorded.recordFile; // in a window
+    Platform::LogCapture log;
+    EXPECT_EQ(Run(replay), 1);
+    ASSERT_FALSE(log.Messages(Platform::LogLevel::Error).empty());
+    EXPECT_NE(log.Messages(Platform::LogLevel::Error).front().find("plays only with --headless"),
+              std::string::npos);
+    replay.headless = true;
+    EXPECT_EQ(Run(replay), 0) << "headless, the recorded speed is the step again";
+}
+
 TEST_F(ProgramRun, AMissingReplaySaysSo) {
     Platform::LaunchOptions replay;
     replay.headless = true;
