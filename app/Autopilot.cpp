@@ -125,7 +125,16 @@ void Autopilot::Steer(const Game::Player& hero) {
     }
     WorldView view = AutopilotSenses::Look(hero);
     view.heroSpeed = std::max(_heroSpeed, 1.0f);
-    _direction = AutopilotSteering::Choose(view, AutopilotSenses::Obstacles(hero), _direction);
+    if (--_framesToStillThings <= 0) {
+        _obstacles = AutopilotSenses::Obstacles(hero);
+        AutopilotSenses::LookForPickups(hero, view);
+        _experience = view.experience;
+        _hearts = view.hearts;
+        _framesToStillThings = StillThingsEveryFrames;
+    }
+    view.experience = _experience;
+    view.hearts = _hearts;
+    _direction = AutopilotSteering::Choose(view, _obstacles, _direction);
     Input::ReportLeftStick(_direction);
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr double RestartDelay = 2.0;
     // Frames a page is given to show before its key is pressed, and again if it stays.
     static constexpr int PressEveryFrames = 20;
+    // Frames between two looks for scenery and pickups, which do not move.
+    static constexpr int StillThingsEveryFrames = 10;
     // Seconds a random way is held before the baseline draws another, at most.
     static constexpr float WanderSeconds = 2.0f;
 
@@ -66,6 +68,10 @@ private:
     bool _seenHero = false;
     float _heroSpeed = 5;
     float _wanderLeft = 0;
+    std::vector<bool> _obstacles;
+    std::vector<glm::vec2> _experience;
+    std::vector<glm::vec2> _hearts;
+    int _framesToStillThings = 0;
     std::vector<UpgradeRule::Offer> _offers;
     bool _ownsDamage = false;
     // Health lost, with the game time it was lost at, over the rule's window.
