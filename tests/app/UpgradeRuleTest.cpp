@@ -1,4 +1,9 @@
 #include "UpgradeRule.h"
+#include "game/skills/SkillBase.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/reflect/Callbacks.h"
+#include "tests/game/GameTestKit.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -42,4 +47,48 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"NoDefenceOfferedFallsBackToDamage", {NewSpeed, NewDamage}, true, 0.8f, 1},
         RuleCase{"NothingFitsTakesTheFirst", {NewSpeed, NewSpeed}, true, 0, 0},
         RuleCase{"NoOffersAtAll", {}, false, 0, 0}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+namespace {
+
+struct DescribeCase {
+    const char* name;
+    std::vector<const char*> nextLevelCalls;
+    bool active;
+    bool dealsDamage;
+    bool defends;
+};
+
+class Describe : public ::testing::TestWithParam<DescribeCase> {
+protected:
+    Platform::SceneHost _host;
+};
+
+} // namespace
+
+// What the panel shows of an offer is read from its next level's authored calls.
+TEST_P(Describe, ReadsAnOfferFromItsNextLevelsCalls) {
+    const DescribeCase& c = GetParam();
+    Platform::SceneObject* object = Platform::SceneObject::Create("Skill");
+    object->SetActive(c.active);
+    auto* skill = object->AddComponent<Game::SkillBase>();
+    auto& levels = GameTest::Field<std::vector<Game::SkillBase::LevelUpActions>>(*skill, "_levelUpActions");
+    auto& actions = GameTest::Field<Platform::Callbacks>(levels.emplace_back(), "Actions");
+    for (const char* method : c.nextLevelCalls) {
+        actions.AddEntry({Platform::Ref<Platform::Object>(object), "SkillBase", method, {1.0}});
+    }
+    UpgradeRule::Offer offer = UpgradeRule::Describe(*skill);
+    EXPECT_EQ(offer.dealsDamage, c.dealsDamage);
+    EXPECT_EQ(offer.defends, c.defends);
+    EXPECT_EQ(offer.owned, c.active);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skills, Describe,
+    ::testing::Values(DescribeCase{"Armor", {"AddArmorForPlayer"}, false, false, true},
+                      DescribeCase{"Miss", {"AddMissForPlayer"}, true, false, true},
+                      DescribeCase{"SpeedIsNeither", {"AddMoveSpeedForPlayer"}, false, false, false},
+                      DescribeCase{"Damage", {"IncreaseDamage"}, true, true, false},
+                      DescribeCase{"Interval", {"ReduceInterval"}, false, true, false},
+                      DescribeCase{"Both", {"IncreaseDamage", "AddArmorForPlayer"}, false, true, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
