@@ -92,9 +92,11 @@ protected:
 } // namespace
 
 TEST_F(ProgramRun, ASeededAutopilotMinuteWritesTheSameEventFileTwiceAndAnotherSeedDiffers) {
+    // Another seed shows in its first seconds already; a shorter run of it keeps the test quick.
+    constexpr double OtherSeedSeconds = 15;
     std::vector<std::vector<std::string>> files;
-    for (uint64_t seed : {5, 5, 6}) {
-        Platform::LaunchOptions options = Autopilot(seed, 60);
+    for (auto [seed, seconds] : {std::pair<uint64_t, double>{5, 60}, {5, 60}, {6, OtherSeedSeconds}}) {
+        Platform::LaunchOptions options = Autopilot(seed, seconds);
         options.horde = 30; // enemies around the hero from the start, so the steering has work
         options.eventsFile = File("events-" + std::to_string(files.size()) + ".jsonl");
         ASSERT_EQ(Run(options), 0);
@@ -102,7 +104,13 @@ TEST_F(ProgramRun, ASeededAutopilotMinuteWritesTheSameEventFileTwiceAndAnotherSe
     }
     ASSERT_GT(files[0].size(), 100u) << "a minute of play writes a lot";
     EXPECT_TRUE(files[0] == files[1]) << "first difference at " << FirstDifference(files[0], files[1]);
-    EXPECT_FALSE(files[0] == files[2]) << "another seed plays another game";
+    std::vector<std::string> sameStretch;
+    for (const std::string& line : files[0]) {
+        if (nlohmann::json::parse(line)["time"].get<double>() <= OtherSeedSeconds) {
+            sameStretch.push_back(line);
+        }
+    }
+    EXPECT_FALSE(sameStretch == files[2]) << "another seed plays another game";
 }
 
 namespace {
