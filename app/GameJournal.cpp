@@ -1,5 +1,6 @@
 #include "GameJournal.h"
 
+#include "JournalLine.h"
 #include "game/enemies/EnemiesController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/PickupEvents.h"
@@ -13,7 +14,6 @@
 #include "game/skills/SkillsController.h"
 #include "game/ui/PageGameplay.h"
 #include "game/ui/UpgradeSkillButton.h"
-#include "platform/app/EventJournal.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Analytics.h"
@@ -21,26 +21,29 @@
 
 #include <vector>
 
-using Platform::EventJournal;
-
 GameJournal::GameJournal(Platform::SceneHost& host) : _host(host) {
     _sceneToken = host.OnSceneLoaded.Subscribe([this](Platform::Scene& scene) { OnSceneLoaded(scene); });
     _analyticsToken = Platform::Analytics::OnEvent().Subscribe([](const std::string& line) {
         nlohmann::json fields = nlohmann::json::object();
         nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        if (parsed.is_object()) {
+            // The wall clock stays in the analytics file: the event file of a seeded run
+            // must come out the same every time.
+            parsed.erase("timeMs");
+        }
         fields["analytics"] = parsed.is_discarded() ? nlohmann::json(line) : parsed;
-        EventJournal::Write("analytics", fields);
+        JournalLine::Write("analytics", fields);
     });
     _pickupPlacedToken = Game::PickupEvents::OnPlaced().Subscribe(
         [](Game::EPickupKind kind, float amount, glm::vec3 position) {
-            EventJournal::Write("pickupPlaced", {{"kind", Game::PickupKindName(kind)},
-                                                 {"amount", amount},
-                                                 {"position", {position.x, position.y, position.z}}});
+            JournalLine::Write("pickupPlaced", {{"kind", Game::PickupKindName(kind)},
+                                                {"amount", amount},
+                                                {"position", {position.x, position.y, position.z}}});
         });
-    _pickupCollectedToken = Game::PickupEvents::OnCollected().Subscribe([](Game::EPickupKind kind,
-                                                                           float amount) {
-        EventJournal::Write("pickupCollected", {{"kind", Game::PickupKindName(kind)}, {"amount", amount}});
-    });
+    _pickupCollectedToken =
+        Game::PickupEvents::OnCollected().Subscribe([](Game::EPickupKind kind, float amount) {
+            JournalLine::Write("pickupCollected", {{"kind", Game::PickupKindName(kind)}, {"amount", amount}});
+        });
     FollowInterface();
 }
 
@@ -61,18 +64,18 @@ void GameJournal::FollowInterface() {
                     candidates.push_back(SkillFields(*skill));
                 }
             }
-            EventJournal::Write("upgradePanelOpened", {{"candidates", candidates}});
+            JournalLine::Write("upgradePanelOpened", {{"candidates", candidates}});
         });
     _chosenToken = Game::UpgradeSkillButton::OnChosen().Subscribe(
         [](Game::SkillBase* skill, Game::EUpgradeSource source) {
             nlohmann::json fields = SkillFields(*skill);
             fields["by"] = Game::UpgradeSourceName(source);
-            EventJournal::Write("upgradeChosen", fields);
+            JournalLine::Write("upgradeChosen", fields);
         });
     _pageToken = SmartUI::Page_SUI::OnStatusReached().Subscribe(
         [](SmartUI::Page_SUI& page, SmartUI::PageStatus_SUI status) {
-            EventJournal::Write(status == SmartUI::PageStatus_SUI::Shown ? "pageShown" : "pageHidden",
-                                {{"page", page.GetSceneObject()->Name()}});
+            JournalLine::Write(status == SmartUI::PageStatus_SUI::Shown ? "pageShown" : "pageHidden",
+                               {{"page", page.GetSceneObject()->Name()}});
         });
 }
 
@@ -87,7 +90,7 @@ GameJournal::~GameJournal() {
 }
 
 void GameJournal::OnSceneLoaded(Platform::Scene& scene) {
-    EventJournal::Write("sceneLoaded", {{"scene", scene.Name()}});
+    JournalLine::Write("sceneLoaded", {{"scene", scene.Name()}});
     FollowLevel();
 }
 
@@ -99,14 +102,14 @@ void GameJournal::FollowLevel() {
     // Listeners lapse with the objects they watch, so a reloaded level is followed afresh.
     level->OnLevelStateChanged.Subscribe(
         [level] {
-            EventJournal::Write("levelState", {{"state", Game::LevelStateName(level->CurrentLevelState())}});
+            JournalLine::Write("levelState", {{"state", Game::LevelStateName(level->CurrentLevelState())}});
         },
         level);
-    EventJournal::Write("levelState", {{"state", Game::LevelStateName(level->CurrentLevelState())}});
+    JournalLine::Write("levelState", {{"state", Game::LevelStateName(level->CurrentLevelState())}});
     if (Game::CameraController* camera = level->CameraController()) {
         camera->OnShakePlayed.Subscribe(
             [](const char* shake) {
-                EventJournal::Write("cameraShake", {{"shake", shake}});
+                JournalLine::Write("cameraShake", {{"shake", shake}});
             },
             camera);
     }
@@ -122,9 +125,9 @@ void GameJournal::FollowLevel() {
         // subscribed first, and the file should show the cause before the lost level.
         health->OnTakeDamage.Subscribe(
             [health] {
-                EventJournal::Write("heroHit", {{"health", health->CurrentHealth()}});
+                JournalLine::Write("heroHit", {{"health", health->CurrentHealth()}});
                 if (health->IsDead()) {
-                    EventJournal::Write("heroDeath");
+                    JournalLine::Write("heroDeath");
                 }
             },
             health);
@@ -132,7 +135,7 @@ void GameJournal::FollowLevel() {
     if (Game::PlayerExperiences* experiences = player->Experiences()) {
         experiences->OnLevelUpEvent.Subscribe(
             [experiences] {
-                EventJournal::Write("levelUp", {{"level", experiences->Level()}});
+                JournalLine::Write("levelUp", {{"level", experiences->Level()}});
             },
             player);
     }
@@ -143,7 +146,7 @@ void GameJournal::FollowHeroBody(Game::Player& player) {
     Game::Player* hero = &player;
     hero->OnRagdolled.Subscribe(
         [hero] {
-            EventJournal::Write("heroRagdolled", {{"parts", hero->RagdollPartCount()}});
+            JournalLine::Write("heroRagdolled", {{"parts", hero->RagdollPartCount()}});
         },
         hero);
     Game::SkillsController* controller = player.SkillsController();
@@ -151,7 +154,7 @@ void GameJournal::FollowHeroBody(Game::Player& player) {
         return;
     }
     for (Game::SkillBase* skill : controller->GetComponentsInChildren<Game::SkillBase>(true)) {
-        skill->OnActivated.Subscribe([skill] { EventJournal::Write("skillActivated", SkillFields(*skill)); },
+        skill->OnActivated.Subscribe([skill] { JournalLine::Write("skillActivated", SkillFields(*skill)); },
                                      skill);
     }
 }
@@ -167,33 +170,33 @@ void GameJournal::FollowWaves(Game::EnemiesController& waves) {
     Game::EnemiesController* source = &waves;
     waves.OnEnemySpawned.Subscribe(
         [source](Game::Enemy& enemy) {
-            EventJournal::Write("enemySpawned", {{"enemy", enemy.GetSceneObject()->Name()},
-                                                 {"health", enemy.Health()->CurrentHealth()},
-                                                 {"position", PositionOf(enemy)},
-                                                 {"powerUpLevel", source->PowerUpLevel()}});
+            JournalLine::Write("enemySpawned", {{"enemy", enemy.GetSceneObject()->Name()},
+                                                {"health", enemy.Health()->CurrentHealth()},
+                                                {"position", PositionOf(enemy)},
+                                                {"powerUpLevel", source->PowerUpLevel()}});
         },
         source);
     waves.OnEnemyHitPlayer.Subscribe(
         [](Game::Enemy& enemy, float asked, float taken) {
-            EventJournal::Write(
+            JournalLine::Write(
                 "enemyHitHero",
                 {{"enemy", enemy.GetSceneObject()->Name()}, {"damageAsked", asked}, {"damageTaken", taken}});
         },
         source);
     waves.OnEnemyDied.Subscribe(
         [](Game::Enemy& enemy) {
-            EventJournal::Write("enemyDied",
-                                {{"enemy", enemy.GetSceneObject()->Name()}, {"position", PositionOf(enemy)}});
+            JournalLine::Write("enemyDied",
+                               {{"enemy", enemy.GetSceneObject()->Name()}, {"position", PositionOf(enemy)}});
         },
         source);
     waves.OnEnemyVanished.Subscribe(
         [](Game::Enemy& enemy) {
-            EventJournal::Write("enemyVanished", {{"enemy", enemy.GetSceneObject()->Name()}});
+            JournalLine::Write("enemyVanished", {{"enemy", enemy.GetSceneObject()->Name()}});
         },
         source);
     waves.OnPowerUpLevelRaised.Subscribe(
         [source] {
-            EventJournal::Write("powerUpLevel", {{"level", source->PowerUpLevel()}});
+            JournalLine::Write("powerUpLevel", {{"level", source->PowerUpLevel()}});
         },
         source);
 }

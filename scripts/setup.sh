@@ -12,6 +12,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libjemalloc-dev
   libglm-dev nlohmann-json3-dev rapidjson-dev libstb-dev
   xvfb xauth
+  python3 python3-matplotlib
 )
 
 missing=()

@@ -46,9 +46,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     Result r;
     LaunchOptions& o = r.options;
     using Setter = std::function<std::string(const std::string&)>; // returns an error or ""
-    const std::map<std::string, bool> switches{{"--headless", true},   {"--autopilot", true},
-                                               {"--fullscreen", true}, {"--help", true},
-                                               {"-h", true},           {"--version", true}};
+    const std::map<std::string, bool> switches{
+        {"--headless", true},        {"--autopilot", true}, {"--fullscreen", true}, {"--help", true},
+        {"--random-steering", true}, {"--one-life", true},  {"-h", true},           {"--version", true}};
     const std::map<std::string, Setter> valued{
         {"--seconds",
          [&](const std::string& v) {
@@ -134,6 +134,16 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
              o.screenshotFile = v;
              return std::string();
          }},
+        {"--record",
+         [&](const std::string& v) {
+             o.recordFile = v;
+             return std::string();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             o.replayFile = v;
+             return std::string();
+         }},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -154,6 +164,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 o.headless = true;
             } else if (flag == "--autopilot") {
                 o.autopilot = true;
+            } else if (flag == "--random-steering") {
+                o.randomSteering = true;
+            } else if (flag == "--one-life") {
+                o.oneLife = true;
             } else if (flag == "--fullscreen") {
                 o.fullscreen = true;
             } else if (flag == "--version") {
@@ -195,8 +209,13 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --seed S            seed of the game's randomness (default 1), so a run can be repeated\n"
            "  --scene NAME        first scene to load (default Boot)\n"
            "  --autopilot         a bot steers the hero and picks upgrades\n"
+           "  --random-steering   with --autopilot: steer at random (the baseline it is measured against)\n"
+           "  --one-life          the run ends once the hero has fallen, instead of restarting\n"
+           "  --record FILE       write the player's input per frame, so the run can be played again\n"
+           "  --replay FILE       play a recorded run again (its seed, flags and input)\n"
            "  --horde N           the level starts with N enemies already on the ring around the hero\n"
            "  --speed X           headless: game time per frame is X times the step (0.01 to 20, default 1)\n"
+           "                      (a --replay in a window: the pace it is shown at)\n"
            "  --report FILE       write a JSON summary of the run\n"
            "  --events FILE       write the run's game events as JSON lines\n"
            "  --screenshot FILE   write the last rendered frame as PNG\n"

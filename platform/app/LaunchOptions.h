@@ -10,6 +10,8 @@ namespace Platform {
 struct LaunchOptions {
     bool headless = false;
     bool autopilot = false;
+    bool randomSteering = false; // the autopilot's baseline: it steers at random
+    bool oneLife = false;        // the run ends once the hero has fallen
     bool fullscreen = false;
     std::optional<double> seconds; // stop after this much game time
     std::optional<int> frames;     // stop after this many frames
@@ -19,6 +21,8 @@ struct LaunchOptions {
     std::string reportFile;
     std::string eventsFile;
     std::string screenshotFile;
+    std::string recordFile; // the player's input per frame, to play the run again
+    std::string replayFile;
     double speed = 1.0; // time scale multiplier of the fixed step, headless
     int horde = 0;      // enemies the game places at once when its level loads
     int windowWidth = 540;

@@ -77,8 +77,12 @@ void Program::RegisterEngineTypes() {
     ObjectBuilder::SetLayerResolver([](const std::string& name) { return LayerMask::NameToLayer(name); });
 }
 
-int Program::Run(const LaunchOptions& options, const Hooks& hooks) {
+int Program::Run(const LaunchOptions& asked, const Hooks& hooks) {
     RunStats stats;
+    LaunchOptions options = asked;
+    if (hooks.prepare && !hooks.prepare(options)) {
+        return 1;
+    }
     // The outputs are opened before anything runs, so a path that cannot be written
     // fails the run at once instead of after it.
     OutputFile report("report");

@@ -19,6 +19,9 @@ class OutputFile;
 class Program {
 public:
     struct Hooks {
+        // May change the options before anything runs (a replay restores the recorded
+        // ones); false stops the run with exit code 1, the reason logged.
+        std::function<bool(LaunchOptions&)> prepare;
         // Registers every component type and asset loader content may name.
         std::function<void()> registerTypes;
         // Called once the host and its systems exist, before the first scene loads.

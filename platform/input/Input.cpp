@@ -406,6 +406,9 @@ void Input::ReportLeftStick(glm::vec2 raw) {
     float scaled = std::min(1.0f, (length - StickDeadZone) / (1.0f - StickDeadZone));
     S().stick = raw / length * scaled;
 }
+void Input::ReplayLeftStick(glm::vec2 value) {
+    S().stick = glm::clamp(value, glm::vec2(-1), glm::vec2(1));
+}
 void Input::ReportFocusLost() {
     Queue({EventKind::FocusLost, 0, false, 0, {}});
 }

@@ -81,6 +81,9 @@ public:
     static void ReportGamepadButton(GamepadButton button, bool pressed);
     // Raw stick values in [-1, 1], y up; the dead zone is applied here.
     static void ReportLeftStick(glm::vec2 raw);
+    // A stick value already past the dead zone, as a recording of LeftStick holds it, so a
+    // replay gives the very value the recorded frame read.
+    static void ReplayLeftStick(glm::vec2 value);
     // Focus lost: every held key and button is released, so nothing sticks down.
     static void ReportFocusLost();
 };

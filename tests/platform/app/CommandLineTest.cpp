@@ -57,6 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--speed", "0.01", "--seconds", "1e-3"},
                  [](const LaunchOptions& o) { return o.speed == 0.01 && o.seconds == 1e-3; }},
         GoodLine{"Horde", {"--horde", "2000"}, [](const LaunchOptions& o) { return o.horde == 2000; }},
+        GoodLine{"BalanceAndReplays",
+                 {"--random-steering", "--one-life", "--record", "a.replay", "--replay=b.replay"},
+                 [](const LaunchOptions& o) {
+                     return o.randomSteering && o.oneLife && o.recordFile == "a.replay" &&
+                            o.replayFile == "b.replay";
+                 }},
         GoodLine{"HelpAndVersion",
                  {"--help", "--version"},
                  [](const LaunchOptions& o) { return o.showHelp && o.showVersion; }}),
@@ -115,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineUsage, NamesEveryFlag) {
     std::string usage = CommandLine::Usage("patchwork");
-    for (const char* flag :
-         {"--headless", "--seconds", "--seed", "--scene", "--autopilot", "--report", "--events",
-          "--screenshot", "--speed", "--help", "--version", "--window", "--fullscreen"}) {
+    for (const char* flag : {"--headless", "--seconds", "--seed", "--scene", "--autopilot", "--report",
+                             "--events", "--screenshot", "--speed", "--help", "--version", "--window",
+                             "--fullscreen", "--random-steering", "--one-life", "--record", "--replay"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -1,0 +1,84 @@
+#include "AutopilotSteering.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <numbers>
+
+namespace {
+// How the terms of a way's score weigh against each other: danger dominates, a pickup
+// pulls, and the last way chosen is kept a little so the hero does not dither.
+constexpr float DangerWeight = 4.0f;
+constexpr float ExperienceWeight = 1.0f;
+constexpr float HeartWeight = 3.0f;
+constexpr float KeepWeight = 0.3f;
+constexpr float CentreWeight = 2.0f;
+constexpr float BlockedPenalty = 100.0f;
+// How much of the hero's run an enemy is taken to cover in the same time.
+constexpr float EnemyReachShare = 0.5f;
+
+// A pull toward the nearest of `points`, fading with distance.
+float Pull(const std::vector<glm::vec2>& points, glm::vec2 hero, glm::vec2 direction) {
+    float best = 0;
+    for (glm::vec2 point : points) {
+        glm::vec2 to = point - hero;
+        float distance = glm::length(to);
+        if (distance < 1e-3f) {
+            continue;
+        }
+        float pull = glm::dot(direction, to / distance) / (1.0f + 0.15f * distance);
+        best = std::max(best, pull);
+    }
+    return best;
+}
+} // namespace
+
+glm::vec2 AutopilotSteering::DirectionAt(int index) {
+    float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(index) / Directions;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+float AutopilotSteering::Danger(const WorldView& view, glm::vec2 direction) {
+    float danger = 0;
+    const float spread = 2.0f * DangerSpread * DangerSpread;
+    for (int step = 1; step <= LookAheadSteps; ++step) {
+        float seconds = LookAheadSeconds * static_cast<float>(step) / LookAheadSteps;
+        glm::vec2 at = view.hero + direction * view.heroSpeed * seconds;
+        // An enemy closes in while the hero runs: a point counts as near it when the enemy,
+        // as fast as the hero, could be there by then. Nearer moments weigh more.
+        float reach = EnemyReachShare * view.heroSpeed * seconds;
+        float weight = 1.0f / static_cast<float>(step);
+        for (glm::vec2 enemy : view.enemies) {
+            float gap = std::max(0.0f, glm::length(at - enemy) - reach);
+            danger += weight * std::exp(-gap * gap / spread);
+        }
+    }
+    return danger;
+}
+
+glm::vec2 AutopilotSteering::Choose(const WorldView& view, const std::vector<bool>& blocked,
+                                    glm::vec2 previous) {
+    glm::vec2 best = previous;
+    float bestScore = -1e30f;
+    float fromCentre = glm::length(view.hero);
+    for (int i = 0; i < Directions; ++i) {
+        glm::vec2 direction = DirectionAt(i);
+        float score = -DangerWeight * Danger(view, direction);
+        score += ExperienceWeight * Pull(view.experience, view.hero, direction);
+        if (view.health < HurtBelow) {
+            score += HeartWeight * (1.0f - view.health) * Pull(view.hearts, view.hero, direction);
+        }
+        score += KeepWeight * glm::dot(direction, previous);
+        if (fromCentre > ComfortRadius) {
+            score -= CentreWeight * (fromCentre - ComfortRadius) / ComfortRadius *
+                     glm::dot(direction, view.hero / fromCentre);
+        }
+        if (static_cast<size_t>(i) < blocked.size() && blocked[static_cast<size_t>(i)]) {
+            score -= BlockedPenalty;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = direction;
+        }
+    }
+    return best;
+}
