@@ -5,7 +5,9 @@
 #include "GameRegistration.h"
 #include "appcore/SdlServices.h"
 #include "game/enemies/EnemiesController.h"
+#include "game/flow/Cheats.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MenuInterface.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 
@@ -38,6 +40,8 @@ Platform::Program::Hooks GameProgram::Hooks() {
     hooks.registerTypes = &GameRegistration::Register;
     hooks.onStart = [state](Platform::SceneHost& host, const Platform::LaunchOptions& options) {
         state->journal = std::make_unique<GameJournal>(host);
+        Game::Cheats::SetAllowed(options.cheats);
+        Game::MenuInterface::SetQuitOffered(!options.headless);
         if (options.horde > 0) {
             state->host = &host;
             int count = options.horde;
@@ -52,6 +56,8 @@ Platform::Program::Hooks GameProgram::Hooks() {
         }
     };
     hooks.onStop = [state] {
+        Game::Cheats::SetAllowed(false);
+        Game::MenuInterface::SetQuitOffered(true);
         if (state->host != nullptr) {
             state->host->OnSceneLoaded.Unsubscribe(state->hordeToken);
             state->host = nullptr;

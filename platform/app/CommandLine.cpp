@@ -46,9 +46,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     Result r;
     LaunchOptions& o = r.options;
     using Setter = std::function<std::string(const std::string&)>; // returns an error or ""
-    const std::map<std::string, bool> switches{{"--headless", true},   {"--autopilot", true},
-                                               {"--fullscreen", true}, {"--help", true},
-                                               {"-h", true},           {"--version", true}};
+    const std::map<std::string, bool> switches{
+        {"--headless", true}, {"--autopilot", true}, {"--fullscreen", true}, {"--help", true},
+        {"-h", true},         {"--version", true},   {"--cheats", true}};
     const std::map<std::string, Setter> valued{
         {"--seconds",
          [&](const std::string& v) {
@@ -158,6 +158,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 o.fullscreen = true;
             } else if (flag == "--version") {
                 o.showVersion = true;
+            } else if (flag == "--cheats") {
+                o.cheats = true;
             } else {
                 o.showHelp = true;
             }
@@ -196,6 +198,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --scene NAME        first scene to load (default Boot)\n"
            "  --autopilot         a bot steers the hero and picks upgrades\n"
            "  --horde N           the level starts with N enemies already on the ring around the hero\n"
+           "  --cheats            development keys: Space grants a level-up\n"
            "  --speed X           headless: game time per frame is X times the step (0.01 to 20, default 1)\n"
            "  --report FILE       write a JSON summary of the run\n"
            "  --events FILE       write the run's game events as JSON lines\n"
