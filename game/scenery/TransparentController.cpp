@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/Fields.h"
 #include "platform/render/Material.h"
 
@@ -11,6 +12,7 @@ namespace Game {
 
 void TransparentController::Reflect(Platform::Fields& f) {
     f("_transparantMaterial", _transparantMaterial);
+    f("_sceneryLayers", _sceneryLayers);
 }
 
 void TransparentController::Awake() {
@@ -20,6 +22,24 @@ void TransparentController::Awake() {
     }
     if (_transparantMaterial == nullptr) {
         LogError("_transparantMaterial is not set; scenery inside the volume stays opaque.");
+    }
+    TouchOnlyScenery();
+}
+
+void TransparentController::TouchOnlyScenery() {
+    Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+    int own = GetSceneObject()->Layer();
+    if (world == nullptr || _sceneryLayers == Platform::LayerMask::All()) {
+        return;
+    }
+    if (_sceneryLayers.Contains(own)) {
+        // The layer table is shared: filtering a scenery layer would cut its contacts everywhere.
+        LogWarning("its object is on one of _sceneryLayers; it hears every layer. Give the volume a layer of "
+                   "its own.");
+        return;
+    }
+    for (int layer = 0; layer < Platform::LayerMask::LayerCount; ++layer) {
+        world->IgnoreLayerCollision(own, layer, !_sceneryLayers.Contains(layer));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/scenery/TransparentObject.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/TriggerListener.h"
 #include <memory>
 #include <string_view>
@@ -37,8 +38,14 @@ private:
     // Entries of objects destroyed while inside never get a leave report.
     void DropDestroyed();
 
+    // Keeps the volume from hearing about what can never fade (a horde of enemies
+    // around the hero). It needs a layer of its own, outside the mask.
+    void TouchOnlyScenery();
+
     std::shared_ptr<Platform::Material> _transparantMaterial;
     std::vector<Platform::Ref<TransparentObject>> _transperentObjects;
+    // The layers scenery may be on; the volume ignores every other one.
+    Platform::LayerMask _sceneryLayers = Platform::LayerMask::All();
 };
 
 } // namespace Game

@@ -4,6 +4,7 @@
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -39,15 +40,18 @@ protected:
         }
     }
 
-    TransparentController* Volume(glm::vec3 position) {
+    TransparentController* Volume(glm::vec3 position, int layer = 0,
+                                  Platform::LayerMask scenery = Platform::LayerMask::All()) {
         SceneObject* o = SceneObject::Create("Volume");
         o->SetActive(false);
+        o->SetLayer(layer);
         o->GetTransform()->SetPosition(position);
         auto* box = o->AddComponent<Platform::BoxCollider>();
         box->SetSize({4, 4, 4});
         box->SetIsTrigger(true);
         auto* controller = o->AddComponent<TransparentController>();
         GameTest::Field<std::shared_ptr<Material>>(*controller, "_transparantMaterial") = glass;
+        GameTest::Field<Platform::LayerMask>(*controller, "_sceneryLayers") = scenery;
         o->SetActive(true);
         return controller;
     }
@@ -159,6 +163,29 @@ TEST_F(Transparency, RemovingTheComponentFromAFadedObjectGivesItsMaterialsBack) 
     SceneObject::DestroyImmediate(pillar->GetComponent<TransparentObject>());
     EXPECT_EQ(Slots(pillar), (Names{"stone", "moss"}));
     Step(); // the volume's entry for it is gone and nothing breaks
+}
+
+// The volume on a layer of its own hears only the scenery layers: a faded enemy would
+// be a mistake, and a horde around the hero would flood it with reports.
+TEST_F(Transparency, AVolumeOnItsOwnLayerTouchesOnlyTheSceneryLayers) {
+    Volume({0, 0, 0}, 10, Platform::LayerMask::Of(0));
+    SceneObject* pillar = Pillar({0, 0, 0});
+    SceneObject* stranger = Pillar({1, 0, 0});
+    stranger->SetLayer(9);
+    Step();
+    EXPECT_EQ(Slots(pillar), (Names{"glass", "glass"}));
+    EXPECT_EQ(Slots(stranger), (Names{"stone", "moss"}));
+    EXPECT_FALSE(world.GetIgnoreLayerCollision(0, 9)) << "the other layers still meet one another";
+}
+
+TEST_F(Transparency, AVolumeOnASceneryLayerWarnsAndHearsEveryLayer) {
+    Volume({0, 0, 0}, 0, Platform::LayerMask::Of(0));
+    SceneObject* stranger = Pillar({1, 0, 0});
+    stranger->SetLayer(9);
+    Step();
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
+    EXPECT_EQ(Slots(stranger), (Names{"glass", "glass"}));
+    EXPECT_FALSE(world.GetIgnoreLayerCollision(0, 9));
 }
 
 } // namespace
