@@ -8,6 +8,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/MenuEntryPoint.h"
 #include "game/flow/MenuInterface.h"
+#include "game/flow/MusicFade.h"
 #include "game/flow/TestScripts.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -15,8 +16,8 @@ namespace Game {
 
 void GameFlowTypes::Register() {
     Platform::TypeRegistry::Register<LevelManager, LevelControls, CameraController, MenuEntryPoint,
-                                     MenuInterface, Cheats, TestScripts, CameraShakeToggle,
-                                     DamageFlashToggle>();
+                                     MenuInterface, Cheats, TestScripts, CameraShakeToggle, DamageFlashToggle,
+                                     MusicFade>();
 }
 
 } // namespace Game
