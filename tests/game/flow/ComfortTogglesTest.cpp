@@ -51,7 +51,7 @@ protected:
     Platform::Toggle* toggle = nullptr;
 };
 
-TEST_P(ComfortToggles, ShowTheStoredChoiceAndAClickStoresTheOtherKeepingTheSpecsKeys) {
+TEST_P(ComfortToggles, ShowTheStoredChoiceAndAClickStoresTheOtherKeepingTheRest) {
     WritePreferences(nlohmann::json{{GetParam().key, 0}, {"AppCore.VibroManager.Enabled", 0}}.dump());
     Launch();
     MakeToggle();
