@@ -9,7 +9,9 @@
 #include "SkillJournal.h"
 #include "appcore/SdlServices.h"
 #include "game/enemies/EnemiesController.h"
+#include "game/flow/Cheats.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MenuInterface.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 
@@ -90,6 +92,8 @@ Platform::Program::Hooks GameProgram::Hooks() {
         state->skills = std::make_unique<SkillJournal>(host);
         state->report = std::make_unique<GameReport>(host, Steering(options, state->replay != nullptr),
                                                      state->contentHash);
+        Game::Cheats::SetAllowed(options.cheats);
+        Game::MenuInterface::SetQuitOffered(!options.headless);
         if (options.horde > 0) {
             state->host = &host;
             int count = options.horde;
@@ -110,6 +114,8 @@ Platform::Program::Hooks GameProgram::Hooks() {
     };
     hooks.afterFrame = [state](Platform::SceneHost&) { return !(state->oneLife && HeroHasFallen()); };
     hooks.onStop = [state] {
+        Game::Cheats::SetAllowed(false);
+        Game::MenuInterface::SetQuitOffered(true);
         if (state->host != nullptr) {
             state->host->OnSceneLoaded.Unsubscribe(state->hordeToken);
             state->host = nullptr;

@@ -9,6 +9,7 @@
 #include "game/enemies/PickupTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/player/GamePlayerTypes.h"
+#include "game/scenery/GameSceneryTypes.h"
 #include "game/skills/GameSkillsTypes.h"
 #include "game/ui/GameUITypes.h"
 #include "quickprototyping/QuickPrototypingTypes.h"
@@ -24,6 +25,7 @@ void GameRegistration::Register() {
     Game::GameAudioTypes::Register();
     Game::GameFlowTypes::Register();
     Game::GamePlayerTypes::Register();
+    Game::GameSceneryTypes::Register();
     Game::GameUITypes::Register();
     Game::PickupTypes::Register();
     Game::GameSkillsTypes::Register();

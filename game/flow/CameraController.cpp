@@ -1,6 +1,7 @@
 #include "game/flow/CameraController.h"
 
 #include "game/flow/LevelManager.h"
+#include "game/level/ComfortSettings.h"
 #include "game/player/Player.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -21,6 +22,21 @@ void CameraController::Reflect(Platform::Fields& f) {
 void CameraController::Awake() {
     if (!_camera) {
         LogError("_camera is not set; the camera rig follows the hero but cannot shake.");
+    }
+}
+
+void CameraController::OnEnable() {
+    ComfortSettings::OnCameraShakeChanged().Subscribe(this, &CameraController::OnCameraShakeChanged);
+}
+
+void CameraController::OnDisable() {
+    ComfortSettings::OnCameraShakeChanged().Unsubscribe(this, &CameraController::OnCameraShakeChanged);
+}
+
+void CameraController::OnCameraShakeChanged(bool enabled) {
+    if (!enabled) {
+        // A shake under way when the option goes off ends at rest, not where it was.
+        QuickPrototyping::TweenExtensions::KillIfActiveAndPlaying(_shakeTween, true);
     }
 }
 
@@ -60,7 +76,7 @@ void CameraController::SmoothFollow() {
 
 void CameraController::Play(const Shake& shake) {
     Platform::Camera* camera = _camera.Get();
-    if (camera == nullptr) {
+    if (camera == nullptr || !ComfortSettings::CameraShake()) {
         return;
     }
     // Completing the running shake puts the camera back at rest before the next one

@@ -37,7 +37,8 @@ public:
     // Every shake wanders up to this far off its direction, in degrees.
     static constexpr float ShakeRandomnessDegrees = 90;
 
-    // Raised with the shake's name each time one starts.
+    // Raised with the shake's name each time one starts; a player who switched camera
+    // shake off gets none, and none is announced.
     Platform::Event<const char*> OnShakePlayed;
 
     // Takes the hero as the followed point and stands on it at once.
@@ -54,9 +55,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:
+    void OnCameraShakeChanged(bool enabled);
     void ForceFollow();
     void SmoothFollow();
     void Play(const Shake& shake);

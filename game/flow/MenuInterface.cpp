@@ -1,6 +1,7 @@
 #include "game/flow/MenuInterface.h"
 
 #include "appcore/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
 #include "platform/ui/Button.h"
 
@@ -8,9 +9,13 @@ namespace Game {
 
 void MenuInterface::Reflect(Platform::Fields& f) {
     f("_startButton", _startButton);
+    f("_quitButton", _quitButton);
 }
 
 void MenuInterface::Awake() {
+    if (Platform::Button* quit = _quitButton.Get(); quit != nullptr && !_quitOffered) {
+        quit->GetSceneObject()->SetActive(false);
+    }
     Platform::Button* button = _startButton.Get();
     if (button == nullptr) {
         LogError("_startButton is not set; the menu cannot start the game.");

@@ -19,6 +19,12 @@ public:
     static constexpr const char* GameScene = "Game";
 
     Platform::Button* StartButton() const { return _startButton.Get(); }
+    Platform::Button* QuitButton() const { return _quitButton.Get(); }
+
+    // Whether this program can end at a player's wish: a headless run has nobody to
+    // quit it and nothing to go back to, so the menu shows no quit control there.
+    static bool QuitOffered() { return _quitOffered; }
+    static void SetQuitOffered(bool offered) { _quitOffered = offered; }
 
     void Reflect(Platform::Fields& f) override;
 
@@ -29,6 +35,10 @@ private:
     void StartLevel();
 
     Platform::Ref<Platform::Button> _startButton;
+    // Optional: hidden where quitting makes no sense.
+    Platform::Ref<Platform::Button> _quitButton;
+
+    static inline bool _quitOffered = true;
 };
 
 } // namespace Game

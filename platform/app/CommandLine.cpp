@@ -47,8 +47,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     LaunchOptions& o = r.options;
     using Setter = std::function<std::string(const std::string&)>; // returns an error or ""
     const std::map<std::string, bool> switches{
-        {"--headless", true},        {"--autopilot", true}, {"--fullscreen", true}, {"--help", true},
-        {"--random-steering", true}, {"--one-life", true},  {"-h", true},           {"--version", true}};
+        {"--headless", true}, {"--autopilot", true},       {"--fullscreen", true},
+        {"--help", true},     {"--random-steering", true}, {"--one-life", true},
+        {"-h", true},         {"--version", true},         {"--cheats", true}};
     const std::map<std::string, Setter> valued{
         {"--seconds",
          [&](const std::string& v) {
@@ -172,6 +173,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 o.fullscreen = true;
             } else if (flag == "--version") {
                 o.showVersion = true;
+            } else if (flag == "--cheats") {
+                o.cheats = true;
             } else {
                 o.showHelp = true;
             }
@@ -214,6 +217,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --record FILE       write the player's input per frame, so the run can be played again\n"
            "  --replay FILE       play a recorded run again (its seed, flags and input)\n"
            "  --horde N           the level starts with N enemies already on the ring around the hero\n"
+           "  --cheats            development keys: Space grants a level-up\n"
            "  --speed X           headless: game time per frame is X times the step (0.01 to 20, default 1)\n"
            "                      (a --replay in a window: the pace it is shown at)\n"
            "  --report FILE       write a JSON summary of the run\n"

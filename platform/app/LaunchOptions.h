@@ -23,8 +23,9 @@ struct LaunchOptions {
     std::string screenshotFile;
     std::string recordFile; // the player's input per frame, to play the run again
     std::string replayFile;
-    double speed = 1.0; // time scale multiplier of the fixed step, headless
-    int horde = 0;      // enemies the game places at once when its level loads
+    double speed = 1.0;  // time scale multiplier of the fixed step, headless
+    int horde = 0;       // enemies the game places at once when its level loads
+    bool cheats = false; // the game's development keys answer
     int windowWidth = 540;
     int windowHeight = 960;
     bool showHelp = false;

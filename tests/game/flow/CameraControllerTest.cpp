@@ -1,5 +1,6 @@
 #include "game/flow/CameraController.h"
 #include "game/flow/LevelManager.h"
+#include "game/level/ComfortSettings.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
 #include "platform/core/Log.h"
@@ -7,11 +8,14 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Preferences.h"
 #include "tests/game/GameTestKit.h"
 
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Game;
@@ -193,6 +197,49 @@ TEST_F(CameraControllerTest, ARigWithoutItsCameraFollowsAndSaysItCannotShake) {
     rig->AttackShake();
     Frames(3);
     EXPECT_EQ(played, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The player's camera-shake choice, kept in a preferences file of the test's own.
+class ShakeChoice : public CameraControllerTest {
+protected:
+    ShakeChoice() {
+        Platform::Preferences::UseFile(std::filesystem::temp_directory_path() /
+                                       ("shake-choice-" + std::to_string(::getpid()) + ".json"));
+    }
+    ~ShakeChoice() override {
+        Platform::Preferences::DeleteKey(ComfortSettings::CameraShakeKey);
+        Platform::Preferences::Flush();
+        std::error_code ec;
+        std::filesystem::remove(Platform::Preferences::FilePath(), ec);
+    }
+};
+
+TEST_F(ShakeChoice, SwitchedOffTheRigNeitherShakesNorAnnouncesAShake) {
+    ComfortSettings::SetCameraShake(false);
+    _rig->PlayerTakeDamageShake();
+    _rig->AttackShake();
+    Frames(3);
+    EXPECT_EQ(Lens(), CameraRest);
+    EXPECT_TRUE(shakes.empty());
+    ComfortSettings::SetCameraShake(true);
+    _rig->AttackShake();
+    Frames(3);
+    EXPECT_NE(Lens(), CameraRest) << "switched back on, it shakes again";
+    EXPECT_EQ(shakes, std::vector<std::string>{"Attack"});
+}
+
+TEST_F(ShakeChoice, SwitchedOffDuringAShakeTheCameraIsBackAtRestAtOnce) {
+    _rig->PlayerTakeDamageShake();
+    Frames(3);
+    ASSERT_NE(Lens(), CameraRest);
+    ComfortSettings::SetCameraShake(false);
+    EXPECT_EQ(Lens(), CameraRest);
+    Frames(12);
+    EXPECT_EQ(Lens(), CameraRest);
 }
 
 } // namespace
