@@ -1,5 +1,6 @@
 #include "game/ui/HealthVignetteView.h"
 
+#include "game/level/ComfortSettings.h"
 #include "game/level/ILevelRun.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
@@ -13,6 +14,15 @@ namespace Game {
 void HealthVignetteView::Reflect(Platform::Fields& f) {
     f("_image", _image);
     f("_opacity", _opacity);
+}
+
+void HealthVignetteView::OnEnable() {
+    SetFlashEnabled(ComfortSettings::DamageFlash());
+    ComfortSettings::OnDamageFlashChanged().Subscribe(this, &HealthVignetteView::SetFlashEnabled);
+}
+
+void HealthVignetteView::OnDisable() {
+    ComfortSettings::OnDamageFlashChanged().Unsubscribe(this, &HealthVignetteView::SetFlashEnabled);
 }
 
 void HealthVignetteView::Start() {

@@ -23,13 +23,16 @@ public:
     static constexpr float FadeDuration = 0.15f;
 
     void ShowVignette();
-    // Off, hits flash nothing and a flash under way is cleared; on by default.
+    // Off, hits flash nothing and a flash under way is cleared; on by default, and while
+    // enabled the view follows the player's stored damage-flash choice.
     void SetFlashEnabled(bool enabled);
     bool FlashEnabled() const { return _flashEnabled; }
 
     void Reflect(Platform::Fields& f) override;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:

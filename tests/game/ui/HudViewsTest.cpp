@@ -1,5 +1,6 @@
 // The heads-up views against a real level and hero: the skills inventory, the stat
 // read-outs, the experience bar and the hit flash.
+#include "game/level/ComfortSettings.h"
 #include "game/player/PlayerExperiences.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerStats.h"
@@ -14,13 +15,16 @@
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/services/Preferences.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "tests/game/ui/HudFixture.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Game;
 using HudTest::Kind;
@@ -357,6 +361,32 @@ TEST_F(VignetteTest, WithTheFlashOffHitsShowNothingAndAFlashUnderWayClears) {
     Hit();
     Seconds(0.15);
     EXPECT_NEAR(Alpha(), 0.35f, 0.01f);
+}
+
+// The player's stored damage-flash choice reaches a view that is already up, both ways.
+class FlashChoice : public VignetteTest {
+protected:
+    FlashChoice() {
+        Platform::Preferences::UseFile(std::filesystem::temp_directory_path() /
+                                       ("flash-choice-" + std::to_string(::getpid()) + ".json"));
+    }
+    ~FlashChoice() override {
+        Platform::Preferences::DeleteKey(ComfortSettings::DamageFlashKey);
+        Platform::Preferences::Flush();
+        std::error_code ec;
+        std::filesystem::remove(Platform::Preferences::FilePath(), ec);
+    }
+};
+
+TEST_F(FlashChoice, TheStoredChoiceSwitchesTheFlashOfAViewAlreadyShown) {
+    ComfortSettings::SetDamageFlash(false);
+    Hit();
+    Seconds(0.15);
+    EXPECT_FLOAT_EQ(Alpha(), 0) << "switched off in the settings";
+    ComfortSettings::SetDamageFlash(true);
+    Hit();
+    Seconds(0.15);
+    EXPECT_NEAR(Alpha(), 0.35f, 0.01f) << "switched back on";
 }
 
 } // namespace
