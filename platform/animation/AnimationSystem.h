@@ -9,6 +9,7 @@
 namespace Platform {
 
 class Animator;
+struct AnimatorFrameData;
 class SceneHost;
 
 // Runs the enabled animators of the current scene host in the frame's animation phase.
@@ -73,8 +74,8 @@ private:
     static constexpr int FarBand = 1;
     static constexpr int HiddenBand = 2;
     int IntervalOf(int band) const;
-    bool TurnOf(const Animator& animator, int band) const;
-    bool ShouldSample(Animator& animator);
+    bool TurnOf(const AnimatorFrameData& animator, int band) const;
+    bool ShouldSample(AnimatorFrameData& animator);
     void Compact();
 
     SceneHost* _host = nullptr;
@@ -85,8 +86,10 @@ private:
     // in memory, so a frame's far poses are read in runs rather than scattered.
     static constexpr unsigned TurnBlock = 64;
 
-    std::vector<Animator*> _animators; // null where removed during a tick
-    std::vector<size_t> _posing;       // this tick's animators due a pose
+    // Each animator's frame data, not the animator: the state machines run on the pool's
+    // dense blocks, in the order the animators were made.
+    std::vector<AnimatorFrameData*> _animators; // null where removed during a tick
+    std::vector<size_t> _posing;                // this tick's animators due a pose
     bool _ticking = false;
     bool _holes = false;
     unsigned _nextRateSlot = 0;
