@@ -10,6 +10,7 @@
 #include "platform/reflect/Fields.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -194,6 +195,47 @@ void Animator::WritePose() {
     _frame->bonesWritten = static_cast<uint32_t>(_pose.BoneCount());
     _settledPoseWritten = settled;
     RunIk();
+}
+
+} // namespace Platform
+
+namespace Platform {
+
+std::vector<Transform::LocalPose> Animator::SaveBones() const {
+    std::vector<Transform::LocalPose> poses(_pose.BoneCount());
+    for (size_t i = 0; i < poses.size(); ++i) {
+        if (Transform* bone = _pose.Bone(i)) {
+            poses[i] = {bone->LocalRotation(), bone->LocalPosition()};
+        }
+    }
+    return poses;
+}
+
+void Animator::RestoreBones(const std::vector<Transform::LocalPose>& poses) {
+    size_t count = std::min(poses.size(), _pose.BoneCount());
+    for (size_t i = 0; i < count; ++i) {
+        if (Transform* bone = _pose.Bone(i)) {
+            bone->SetLocalRotation(poses[i].rotation);
+            bone->SetLocalPosition(poses[i].position);
+        }
+    }
+}
+
+bool Animator::PoseState(const std::string& state, float normalizedTime) {
+    const std::shared_ptr<AnimationSet>& set = _frame->controller.Set();
+    int index = set ? set->FindState(state) : -1;
+    if (index < 0 || _pose.BoneCount() == 0) {
+        return false;
+    }
+    const AnimationSet::State& s = set->States()[static_cast<size_t>(index)];
+    if (s.motions.empty()) {
+        return false;
+    }
+    const AnimationSet::Motion& motion = s.motions.back();
+    const AnimationClip& clip = *motion.clip;
+    AnimatorController::WeightedMotion sampled{&motion, clip.LocalTime(normalizedTime * clip.Length()), 1};
+    _pose.Apply(*GetTransform(), &sampled, 1, 1.0f);
+    return true;
 }
 
 } // namespace Platform

@@ -82,6 +82,15 @@ public:
     // Bones written by the last Step (0 when it did not sample).
     size_t BonesWritten() const { return _frame->bonesWritten; }
 
+    // Posing the character for a picture (far characters' pictures are taken in a few
+    // poses of a cycle): the bones' local poses to put back afterwards, and the pose of
+    // the named state at a normalised time, written without moving the state machine or
+    // running IK. A blended state shows its last motion (the fastest). False when the set
+    // has no such state or nothing is bound.
+    std::vector<Transform::LocalPose> SaveBones() const;
+    void RestoreBones(const std::vector<Transform::LocalPose>& poses);
+    bool PoseState(const std::string& state, float normalizedTime);
+
 protected:
     void Awake() override;
     void OnEnable() override;
