@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorFrameData.h"
 #include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -11,6 +12,16 @@
 #include <glm/geometric.hpp>
 
 namespace Platform {
+
+namespace {
+// A hint only: nothing is read through it, so a stale address costs nothing.
+void PrefetchRange(const void* at, size_t bytes) {
+    const char* p = static_cast<const char*>(at);
+    for (size_t offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(p + offset);
+    }
+}
+} // namespace
 
 AnimationSystem& AnimationSystem::Get() {
     SceneHost& host = SceneHost::Get();
@@ -148,6 +159,13 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     // of those due one, so the bones of the next few can be fetched while one is written.
     size_t count = _animators.size(); // animators enabled during the tick start next frame
     for (size_t i = 0; i < count; ++i) {
+        // The models of a horde lie far apart: the one a turn will read is fetched ahead.
+        if (i + ModelAhead < count) {
+            const AnimatorFrameData* ahead = _animators[i + ModelAhead];
+            if (ahead != nullptr && ahead->model != nullptr && TurnOf(*ahead, ahead->band)) {
+                PrefetchRange(ahead->model, sizeof(Transform));
+            }
+        }
         AnimatorFrameData* a = _animators[i];
         if (a == nullptr) {
             continue;
@@ -159,11 +177,28 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
             _posing.push_back(i);
         }
     }
+    // A write reads the animator, then its bone table, then the bones: each is fetched a
+    // few writes before the one that needs it, once the one before it has arrived.
     for (size_t k = 0; k < _posing.size(); ++k) {
+        if (k + AnimatorAhead < _posing.size()) {
+            if (const AnimatorFrameData* ahead = _animators[_posing[k + AnimatorAhead]]) {
+                PrefetchRange(ahead->owner, sizeof(Animator));
+            }
+        }
+        if (k + TableAhead < _posing.size()) {
+            if (const AnimatorFrameData* ahead = _animators[_posing[k + TableAhead]]) {
+                ahead->owner->_pose.PrefetchTable();
+                PrefetchRange(ahead->owner->GetSceneObject(), sizeof(SceneObject));
+            }
+        }
         if (k + PrefetchAhead < _posing.size()) {
-            if (AnimatorFrameData* ahead = _animators[_posing[k + PrefetchAhead]]) {
+            if (const AnimatorFrameData* ahead = _animators[_posing[k + PrefetchAhead]]) {
                 ahead->owner->_pose.Prefetch();
-                __builtin_prefetch(ahead->owner->GetSceneObject());
+            }
+        }
+        if (k + ChildrenAhead < _posing.size()) {
+            if (const AnimatorFrameData* ahead = _animators[_posing[k + ChildrenAhead]]) {
+                ahead->owner->_pose.PrefetchChildren();
             }
         }
         AnimatorFrameData* frame = _animators[_posing[k]];

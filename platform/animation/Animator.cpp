@@ -143,7 +143,7 @@ void Animator::FindIkHooks() {
 }
 
 void Animator::RunIk() {
-    FindIkHooks();
+    // The hooks were looked for at the start of this write (WritePose).
     for (IAnimatorIk* hook : _ikHooks) {
         auto* component = dynamic_cast<Component*>(hook);
         if (component != nullptr && component->IsActiveAndEnabled()) {

@@ -1,5 +1,7 @@
 #include "platform/animation/AnimatorFramePool.h"
 
+#include <algorithm>
+#include <functional>
 #include <new>
 
 namespace Platform {
@@ -21,6 +23,7 @@ AnimatorFramePool::Handle AnimatorFramePool::Take(Animator* owner) {
     {
         std::lock_guard<std::mutex> guard(_lock);
         if (!_free.empty()) {
+            std::pop_heap(_free.begin(), _free.end(), std::greater<>());
             slot = _free.back();
             _free.pop_back();
         } else {
@@ -43,6 +46,7 @@ void AnimatorFramePool::Free(AnimatorFrameData* data) {
     data->~AnimatorFrameData();
     std::lock_guard<std::mutex> guard(_lock);
     _free.push_back(reinterpret_cast<Slot*>(data));
+    std::push_heap(_free.begin(), _free.end(), std::greater<>());
 }
 
 } // namespace Platform

@@ -11,7 +11,9 @@ namespace Platform {
 
 // Hands out the animators' frame data from blocks of many, so animators made one after
 // another (a horde spawned in a loop) get neighbouring slots and the animation phase
-// reads them as one run of memory. A freed slot is handed out again first.
+// reads them as one run of memory. Freed slots are handed out again first, lowest
+// address first: a horde made again after one was cleared away (in whatever order) still
+// lies in the order it is made.
 class AnimatorFramePool {
 public:
     static constexpr size_t BlockSlots = 256;
@@ -41,7 +43,7 @@ private:
 
     std::mutex _lock;
     std::vector<std::unique_ptr<Slot[]>> _blocks;
-    std::vector<Slot*> _free;
+    std::vector<Slot*> _free; // a heap, lowest address on top
     size_t _usedInLast = BlockSlots;
 };
 

@@ -36,6 +36,16 @@ TEST(AnimatorFramePoolTest, NeighboursInOrderOfMakingAndFreedSlotsReusedFresh) {
             EXPECT_EQ(taken[i].get(), first[i]) << "taking more moves nothing";
         }
     }
+
+    // A horde cleared away in any order and made again lies in the order it is made.
+    taken[5] = std::move(again);
+    for (size_t i : {7u, 2u, 9u, 3u}) {
+        taken[i].reset();
+    }
+    for (size_t i : {2u, 3u, 7u, 9u}) {
+        taken[i] = pool.Take(nullptr);
+        EXPECT_EQ(taken[i].get(), first[i]) << "lowest free slot first";
+    }
 }
 
 } // namespace
