@@ -23,6 +23,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <string>
 
 using namespace Platform;
 
@@ -283,7 +284,12 @@ void BM_RenderGameView(benchmark::State& state) {
     const RenderStats& s = horde.GetRenderer().FrameStats();
     int triangleLimit = layout == Ring ? 250000 : 200000;
     if (state.range(2) != 0 && (s.triangles > triangleLimit || s.drawCalls > 50)) {
-        state.SkipWithError("over the frame's triangle or draw-call target");
+        // An errored run's counters are not shown: the figures go into the message.
+        static std::string message;
+        message = "over the frame's triangle or draw-call target: " + std::to_string(s.triangles) +
+                  " triangles, " + std::to_string(s.drawCalls) + " draw calls, " +
+                  std::to_string(s.impostors) + " pictures";
+        state.SkipWithError(message.c_str());
     }
 }
 

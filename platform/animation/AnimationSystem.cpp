@@ -1,7 +1,9 @@
 #include "platform/animation/AnimationSystem.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorFrameData.h"
 #include "platform/core/SceneHost.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -10,6 +12,16 @@
 #include <glm/geometric.hpp>
 
 namespace Platform {
+
+namespace {
+// A hint only: nothing is read through it, so a stale address costs nothing.
+void PrefetchRange(const void* at, size_t bytes) {
+    const char* p = static_cast<const char*>(at);
+    for (size_t offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(p + offset);
+    }
+}
+} // namespace
 
 AnimationSystem& AnimationSystem::Get() {
     SceneHost& host = SceneHost::Get();
@@ -44,9 +56,9 @@ AnimationSystem::~AnimationSystem() {
     if (_host != nullptr && SceneHost::Current() == _host) {
         _host->RemovePhaseHook(_hookId);
     }
-    for (Animator* a : _animators) {
+    for (AnimatorFrameData* a : _animators) {
         if (a != nullptr) {
-            a->_systemIndex = static_cast<size_t>(-1);
+            a->owner->_systemIndex = static_cast<size_t>(-1);
         }
     }
     if (_instance == this) {
@@ -61,17 +73,20 @@ void AnimationSystem::SetFarRate(const FarRate& rate) {
 }
 
 void AnimationSystem::Add(Animator* animator) {
+    AnimatorFrameData& frame = *animator->_frame;
     if (animator->_systemIndex != static_cast<size_t>(-1)) {
         return;
     }
+    frame.model = animator->GetTransform();
     animator->_systemIndex = _animators.size();
-    animator->_rateSlot = _nextRateSlot++;
-    _animators.push_back(animator);
+    frame.rateSlot = _nextRateSlot++;
+    _animators.push_back(&frame);
 }
 
 void AnimationSystem::Remove(Animator* animator) {
+    AnimatorFrameData& frame = *animator->_frame;
     size_t i = animator->_systemIndex;
-    if (i == static_cast<size_t>(-1) || i >= _animators.size() || _animators[i] != animator) {
+    if (i == static_cast<size_t>(-1) || i >= _animators.size() || _animators[i] != &frame) {
         return;
     }
     if (_ticking) {
@@ -79,7 +94,7 @@ void AnimationSystem::Remove(Animator* animator) {
         _holes = true;
     } else {
         _animators[i] = _animators.back();
-        _animators[i]->_systemIndex = i;
+        _animators[i]->owner->_systemIndex = i;
         _animators.pop_back();
     }
     animator->_systemIndex = static_cast<size_t>(-1);
@@ -87,9 +102,9 @@ void AnimationSystem::Remove(Animator* animator) {
 
 void AnimationSystem::Compact() {
     size_t kept = 0;
-    for (Animator* a : _animators) {
+    for (AnimatorFrameData* a : _animators) {
         if (a != nullptr) {
-            a->_systemIndex = kept;
+            a->owner->_systemIndex = kept;
             _animators[kept++] = a;
         }
     }
@@ -99,38 +114,38 @@ void AnimationSystem::Compact() {
 
 size_t AnimationSystem::ActiveCount() const {
     return static_cast<size_t>(
-        std::count_if(_animators.begin(), _animators.end(), [](Animator* a) { return a; }));
+        std::count_if(_animators.begin(), _animators.end(), [](AnimatorFrameData* a) { return a; }));
 }
 
 int AnimationSystem::IntervalOf(int band) const {
     return band == HiddenBand ? _rate.hiddenInterval : (band == FarBand ? _rate.interval : 1);
 }
 
-bool AnimationSystem::TurnOf(const Animator& animator, int band) const {
+bool AnimationSystem::TurnOf(const AnimatorFrameData& animator, int band) const {
     int interval = IntervalOf(band);
-    return interval <= 1 || (_frame + animator._rateSlot / TurnBlock) % static_cast<unsigned>(interval) == 0;
+    return interval <= 1 || (_frame + animator.rateSlot / TurnBlock) % static_cast<unsigned>(interval) == 0;
 }
 
-bool AnimationSystem::ShouldSample(Animator& animator) {
-    bool cull = animator.CullOffscreen() && _visible;
+bool AnimationSystem::ShouldSample(AnimatorFrameData& animator) {
+    bool cull = animator.cullOffscreen && _visible;
     if (!_focus) {
-        animator._band = NearBand;
-        return !cull || _visible(animator.GetTransform()->Position(), VisibilityRadius);
+        animator.band = NearBand;
+        return !cull || _visible(animator.model->Position(), VisibilityRadius);
     }
     // A far animator looks where it stands only on its turn: in between it writes nothing,
     // so it need not know, and the horde's transforms stay out of the cache.
-    if (!TurnOf(animator, animator._band)) {
+    if (!TurnOf(animator, animator.band)) {
         return false;
     }
-    glm::vec3 at = animator.GetTransform()->Position();
+    glm::vec3 at = animator.model->Position();
     glm::vec3 d = at - *_focus;
     float squared = glm::dot(d, d);
-    animator._band = squared > _rate.hiddenDistance * _rate.hiddenDistance
-                         ? HiddenBand
-                         : (squared > _rate.distance * _rate.distance ? FarBand : NearBand);
+    animator.band = squared > _rate.hiddenDistance * _rate.hiddenDistance
+                        ? HiddenBand
+                        : (squared > _rate.distance * _rate.distance ? FarBand : NearBand);
     // One that moved out to a slower band waits for its turn there; the turns of a
     // slower band are also turns of the faster ones, so one moving in goes on at once.
-    if (!TurnOf(animator, animator._band)) {
+    if (!TurnOf(animator, animator.band)) {
         return false;
     }
     return !cull || _visible(at, VisibilityRadius);
@@ -144,28 +159,53 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     // of those due one, so the bones of the next few can be fetched while one is written.
     size_t count = _animators.size(); // animators enabled during the tick start next frame
     for (size_t i = 0; i < count; ++i) {
-        Animator* a = _animators[i];
+        // The models of a horde lie far apart: the one a turn will read is fetched ahead.
+        if (i + ModelAhead < count) {
+            const AnimatorFrameData* ahead = _animators[i + ModelAhead];
+            if (ahead != nullptr && ahead->model != nullptr && TurnOf(*ahead, ahead->band)) {
+                PrefetchRange(ahead->model, sizeof(Transform));
+            }
+        }
+        AnimatorFrameData* a = _animators[i];
         if (a == nullptr) {
             continue;
         }
-        float dt = a->UnscaledTime() ? unscaledDeltaTime : deltaTime;
+        float dt = a->unscaledTime ? unscaledDeltaTime : deltaTime;
         bool pose = false;
-        SceneHost::Guard("Animator", a, [&] { pose = a->Advance(dt) && ShouldSample(*a); });
+        SceneHost::Guard("Animator", a->owner, [&] { pose = Animator::Advance(*a, dt) && ShouldSample(*a); });
         if (pose) {
             _posing.push_back(i);
         }
     }
+    // A write reads the animator, then its bone table, then the bones: each is fetched a
+    // few writes before the one that needs it, once the one before it has arrived.
     for (size_t k = 0; k < _posing.size(); ++k) {
-        if (k + PrefetchAhead < _posing.size()) {
-            if (Animator* ahead = _animators[_posing[k + PrefetchAhead]]) {
-                ahead->_pose.Prefetch();
-                __builtin_prefetch(ahead->GetSceneObject());
+        if (k + AnimatorAhead < _posing.size()) {
+            if (const AnimatorFrameData* ahead = _animators[_posing[k + AnimatorAhead]]) {
+                PrefetchRange(ahead->owner, sizeof(Animator));
             }
         }
-        Animator* a = _animators[_posing[k]];
-        if (a == nullptr) {
+        if (k + TableAhead < _posing.size()) {
+            if (const AnimatorFrameData* ahead = _animators[_posing[k + TableAhead]]) {
+                ahead->owner->_pose.PrefetchTable();
+                PrefetchRange(ahead->owner->GetSceneObject(), sizeof(SceneObject));
+            }
+        }
+        if (k + PrefetchAhead < _posing.size()) {
+            if (const AnimatorFrameData* ahead = _animators[_posing[k + PrefetchAhead]]) {
+                ahead->owner->_pose.Prefetch();
+            }
+        }
+        if (k + ChildrenAhead < _posing.size()) {
+            if (const AnimatorFrameData* ahead = _animators[_posing[k + ChildrenAhead]]) {
+                ahead->owner->_pose.PrefetchChildren();
+            }
+        }
+        AnimatorFrameData* frame = _animators[_posing[k]];
+        if (frame == nullptr) {
             continue; // disabled or destroyed by a clip event meanwhile
         }
+        Animator* a = frame->owner;
         SceneHost::Guard("Animator", a, [&] { a->WritePose(); });
         _bonesWritten += a->BonesWritten();
     }

@@ -9,6 +9,7 @@
 namespace Platform {
 
 class Animator;
+struct AnimatorFrameData;
 class SceneHost;
 
 // Runs the enabled animators of the current scene host in the frame's animation phase.
@@ -73,20 +74,30 @@ private:
     static constexpr int FarBand = 1;
     static constexpr int HiddenBand = 2;
     int IntervalOf(int band) const;
-    bool TurnOf(const Animator& animator, int band) const;
-    bool ShouldSample(Animator& animator);
+    bool TurnOf(const AnimatorFrameData& animator, int band) const;
+    bool ShouldSample(AnimatorFrameData& animator);
     void Compact();
 
     SceneHost* _host = nullptr;
     int _hookId = 0;
-    // Poses fetched ahead of the one being written: enough to cover a memory round trip.
-    static constexpr size_t PrefetchAhead = 4;
+    // How far ahead of the one being written each part of a pose write is fetched: the
+    // animator, then its bone table, then the bones, then the lists of children their
+    // dirty marks walk, each enough to cover a memory round trip after the one it is
+    // found through.
+    static constexpr size_t AnimatorAhead = 16;
+    static constexpr size_t TableAhead = 12;
+    static constexpr size_t PrefetchAhead = 8;
+    static constexpr size_t ChildrenAhead = 4;
+    // State machines ahead of the one running whose model is fetched for its turn.
+    static constexpr size_t ModelAhead = 8;
     // Animators made one after another take their turns together: their bones lie close
     // in memory, so a frame's far poses are read in runs rather than scattered.
     static constexpr unsigned TurnBlock = 64;
 
-    std::vector<Animator*> _animators; // null where removed during a tick
-    std::vector<size_t> _posing;       // this tick's animators due a pose
+    // Each animator's frame data, not the animator: the state machines run on the pool's
+    // dense blocks, in the order the animators were made.
+    std::vector<AnimatorFrameData*> _animators; // null where removed during a tick
+    std::vector<size_t> _posing;                // this tick's animators due a pose
     bool _ticking = false;
     bool _holes = false;
     unsigned _nextRateSlot = 0;

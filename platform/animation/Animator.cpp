@@ -10,6 +10,7 @@
 #include "platform/reflect/Fields.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -33,9 +34,9 @@ Animator::~Animator() {
 }
 
 void Animator::Reflect(Fields& f) {
-    f("set", _set);
-    f("unscaledTime", _unscaledTime);
-    f("cullOffscreen", _cullOffscreen);
+    f("set", _frame->set);
+    f("unscaledTime", _frame->unscaledTime);
+    f("cullOffscreen", _frame->cullOffscreen);
 }
 
 void Animator::Bind(MethodBinder<Animator>& bind) {
@@ -48,7 +49,7 @@ void Animator::Bind(MethodBinder<Animator>& bind) {
 }
 
 void Animator::Awake() {
-    if (_set != _controller.Set()) {
+    if (_frame->set != _frame->controller.Set()) {
         BindBones();
     }
 }
@@ -64,7 +65,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::SetAnimationSet(std::shared_ptr<AnimationSet> set, float fadeSeconds) {
-    _set = std::move(set);
+    _frame->set = std::move(set);
     _pendingFade = fadeSeconds;
     // At once, so parameters set right after reach the new set.
     BindBones();
@@ -85,45 +86,45 @@ bool Animator::SetSet(const std::string& path) {
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    _controller.Parameters().SetFloat(name, value);
+    _frame->controller.Parameters().SetFloat(name, value);
 }
 void Animator::SetInteger(const std::string& name, int value) {
-    _controller.Parameters().SetInteger(name, value);
+    _frame->controller.Parameters().SetInteger(name, value);
 }
 void Animator::SetBool(const std::string& name, bool value) {
-    _controller.Parameters().SetBool(name, value);
+    _frame->controller.Parameters().SetBool(name, value);
 }
 void Animator::SetTrigger(const std::string& name) {
-    _controller.Parameters().SetTrigger(name);
+    _frame->controller.Parameters().SetTrigger(name);
 }
 void Animator::ResetTrigger(const std::string& name) {
-    _controller.Parameters().ResetTrigger(name);
+    _frame->controller.Parameters().ResetTrigger(name);
 }
 float Animator::GetFloat(const std::string& name) const {
-    return _controller.Parameters().GetFloat(name);
+    return _frame->controller.Parameters().GetFloat(name);
 }
 int Animator::GetInteger(const std::string& name) const {
-    return _controller.Parameters().GetInteger(name);
+    return _frame->controller.Parameters().GetInteger(name);
 }
 bool Animator::GetBool(const std::string& name) const {
-    return _controller.Parameters().GetBool(name);
+    return _frame->controller.Parameters().GetBool(name);
 }
 
 void Animator::BindBones() {
-    if (!_set) {
+    if (!_frame->set) {
         _pose.Unbind();
-        _controller.SetSet(nullptr, 0);
+        _frame->controller.SetSet(nullptr, 0);
         return;
     }
     // The bones still hold the old set's pose: the fade starts from it (see Step).
-    bool fade = _controller.Set() && _pendingFade > 0;
-    for (const std::string& bone : _pose.Bind(*GetTransform(), *_set)) {
-        if (FirstMissingBoneReport(_set->AssetPath(), Name(), bone)) {
-            Log::Warning("Animator on '" + Name() + "': the animation set '" + _set->Name() +
+    bool fade = _frame->controller.Set() && _pendingFade > 0;
+    for (const std::string& bone : _pose.Bind(*GetTransform(), *_frame->set)) {
+        if (FirstMissingBoneReport(_frame->set->AssetPath(), Name(), bone)) {
+            Log::Warning("Animator on '" + Name() + "': the animation set '" + _frame->set->Name() +
                          "' moves a bone '" + bone + "' that is not below it; its tracks are ignored");
         }
     }
-    _controller.SetSet(_set, fade ? _pendingFade : 0.0f);
+    _frame->controller.SetSet(_frame->set, fade ? _pendingFade : 0.0f);
     _settledPoseWritten = false;
 }
 
@@ -142,7 +143,7 @@ void Animator::FindIkHooks() {
 }
 
 void Animator::RunIk() {
-    FindIkHooks();
+    // The hooks were looked for at the start of this write (WritePose).
     for (IAnimatorIk* hook : _ikHooks) {
         auto* component = dynamic_cast<Component*>(hook);
         if (component != nullptr && component->IsActiveAndEnabled()) {
@@ -155,30 +156,33 @@ void Animator::RunIk() {
 }
 
 void Animator::Step(float seconds, bool sample) {
-    if (Advance(seconds) && sample) {
+    if (Advance(*_frame, seconds) && sample) {
         WritePose();
     }
 }
 
-bool Animator::Advance(float seconds) {
-    _bonesWritten = 0;
-    if (_set != _controller.Set()) {
-        BindBones();
+bool Animator::Advance(AnimatorFrameData& frame, float seconds) {
+    // Only the frame data is read here; the animator itself is reached when a set changes,
+    // an event fires or a fade starts.
+    frame.bonesWritten = 0;
+    if (frame.set != frame.controller.Set()) {
+        frame.owner->BindBones();
     }
-    if (!_controller.Set()) {
+    if (!frame.controller.Set()) {
         return false;
     }
-    _controller.Advance(seconds, [this](const std::string& name) { OnClipEvent.Raise(name); });
-    if (_controller.TakeFadeStart()) {
-        _pose.Snapshot();
-        _settledPoseWritten = false;
+    frame.controller.Advance(seconds,
+                             [&frame](const std::string& name) { frame.owner->OnClipEvent.Raise(name); });
+    if (frame.controller.TakeFadeStart()) {
+        frame.owner->_pose.Snapshot();
+        frame.owner->_settledPoseWritten = false;
     }
     return true;
 }
 
 void Animator::WritePose() {
     FindIkHooks();
-    bool settled = _controller.Settled();
+    bool settled = _frame->controller.Settled();
     // A pose held at the end of a once-only clip is written once; IK moves it every
     // frame from the sampled pose, so with hooks it is written every time.
     if (settled && _settledPoseWritten && _ikHooks.empty() && !_ik.Active() && !_ik.HasMovedBones()) {
@@ -186,11 +190,52 @@ void Animator::WritePose() {
     }
     _ik.Restore();
     AnimatorController::WeightedMotion motions[2];
-    int count = _controller.ActiveMotions(motions);
-    _pose.Apply(*GetTransform(), motions, count, _controller.FadeWeight());
-    _bonesWritten = _pose.BoneCount();
+    int count = _frame->controller.ActiveMotions(motions);
+    _pose.Apply(*GetTransform(), motions, count, _frame->controller.FadeWeight());
+    _frame->bonesWritten = static_cast<uint32_t>(_pose.BoneCount());
     _settledPoseWritten = settled;
     RunIk();
+}
+
+} // namespace Platform
+
+namespace Platform {
+
+std::vector<Transform::LocalPose> Animator::SaveBones() const {
+    std::vector<Transform::LocalPose> poses(_pose.BoneCount());
+    for (size_t i = 0; i < poses.size(); ++i) {
+        if (Transform* bone = _pose.Bone(i)) {
+            poses[i] = {bone->LocalRotation(), bone->LocalPosition()};
+        }
+    }
+    return poses;
+}
+
+void Animator::RestoreBones(const std::vector<Transform::LocalPose>& poses) {
+    size_t count = std::min(poses.size(), _pose.BoneCount());
+    for (size_t i = 0; i < count; ++i) {
+        if (Transform* bone = _pose.Bone(i)) {
+            bone->SetLocalRotation(poses[i].rotation);
+            bone->SetLocalPosition(poses[i].position);
+        }
+    }
+}
+
+bool Animator::PoseState(const std::string& state, float normalizedTime) {
+    const std::shared_ptr<AnimationSet>& set = _frame->controller.Set();
+    int index = set ? set->FindState(state) : -1;
+    if (index < 0 || _pose.BoneCount() == 0) {
+        return false;
+    }
+    const AnimationSet::State& s = set->States()[static_cast<size_t>(index)];
+    if (s.motions.empty()) {
+        return false;
+    }
+    const AnimationSet::Motion& motion = s.motions.back();
+    const AnimationClip& clip = *motion.clip;
+    AnimatorController::WeightedMotion sampled{&motion, clip.LocalTime(normalizedTime * clip.Length()), 1};
+    _pose.Apply(*GetTransform(), &sampled, 1, 1.0f);
+    return true;
 }
 
 } // namespace Platform

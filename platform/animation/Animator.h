@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorFramePool.h"
 #include "platform/animation/AnimatorIk.h"
 #include "platform/animation/AnimatorPose.h"
 #include "platform/core/Behaviour.h"
@@ -34,7 +35,7 @@ public:
 
     void Reflect(Fields& f) override;
 
-    const std::shared_ptr<AnimationSet>& GetAnimationSet() const { return _set; }
+    const std::shared_ptr<AnimationSet>& GetAnimationSet() const { return _frame->set; }
     // The new set starts in its default state, cross-fading from the current pose
     // (at once when nothing played yet).
     void SetAnimationSet(std::shared_ptr<AnimationSet> set, float fadeSeconds = SwitchFadeSeconds);
@@ -52,10 +53,10 @@ public:
     bool GetBool(const std::string& name) const;
 
     // Empty before the animator first ran with a set.
-    const std::string& CurrentStateName() const { return _controller.CurrentStateName(); }
+    const std::string& CurrentStateName() const { return _frame->controller.CurrentStateName(); }
     bool IsInState(const std::string& name) const { return CurrentStateName() == name; }
-    float NormalizedTime() const { return _controller.NormalizedTime(); }
-    bool IsInTransition() const { return _controller.InFade(); }
+    float NormalizedTime() const { return _frame->controller.NormalizedTime(); }
+    bool IsInTransition() const { return _frame->controller.InFade(); }
 
     // IK goals, read by the solve after each sampled pose; set them from an IAnimatorIk hook.
     void SetIkPosition(IkGoal goal, const glm::vec3& position) { _ik.SetPosition(goal, position); }
@@ -66,10 +67,10 @@ public:
     void SetLookAtWeight(float weight) { _ik.SetLookAtWeight(weight); }
     const AnimatorIk& Ik() const { return _ik; }
 
-    bool UnscaledTime() const { return _unscaledTime; }
-    void SetUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
-    bool CullOffscreen() const { return _cullOffscreen; }
-    void SetCullOffscreen(bool cull) { _cullOffscreen = cull; }
+    bool UnscaledTime() const { return _frame->unscaledTime; }
+    void SetUnscaledTime(bool unscaled) { _frame->unscaledTime = unscaled; }
+    bool CullOffscreen() const { return _frame->cullOffscreen; }
+    void SetCullOffscreen(bool cull) { _frame->cullOffscreen = cull; }
 
     // The name of each clip event the playing state passes.
     Event<const std::string&> OnClipEvent;
@@ -79,7 +80,16 @@ public:
     // unseen animators; their time still runs).
     void Step(float seconds, bool sample);
     // Bones written by the last Step (0 when it did not sample).
-    size_t BonesWritten() const { return _bonesWritten; }
+    size_t BonesWritten() const { return _frame->bonesWritten; }
+
+    // Posing the character for a picture (far characters' pictures are taken in a few
+    // poses of a cycle): the bones' local poses to put back afterwards, and the pose of
+    // the named state at a normalised time, written without moving the state machine or
+    // running IK. A blended state shows its last motion (the fastest). False when the set
+    // has no such state or nothing is bound.
+    std::vector<Transform::LocalPose> SaveBones() const;
+    void RestoreBones(const std::vector<Transform::LocalPose>& poses);
+    bool PoseState(const std::string& state, float normalizedTime);
 
 protected:
     void Awake() override;
@@ -90,28 +100,23 @@ private:
     friend class AnimationSystem;
     // The two halves of Step: the state machine (false when there is no set to pose),
     // and the pose with its IK.
-    bool Advance(float seconds);
+    static bool Advance(AnimatorFrameData& frame, float seconds);
     void WritePose();
     void BindBones();
     void RunIk();
     void FindIkHooks();
 
-    std::shared_ptr<AnimationSet> _set;
-    bool _unscaledTime = false;
-    bool _cullOffscreen = true;
-
-    AnimatorController _controller;
+    // The state machine and what the animation phase reads every frame live in the
+    // pool's dense blocks; the rest here is touched only when a pose is written.
+    AnimatorFramePool::Handle _frame = AnimatorFramePool::Shared().Take(this);
     AnimatorPose _pose;
     AnimatorIk _ik;
     float _pendingFade = 0;
     bool _settledPoseWritten = false;
-    size_t _bonesWritten = 0;
     std::vector<IAnimatorIk*> _ikHooks;
     size_t _componentsSeen = 0;
-    // The animation system's bookkeeping.
+    // The animation system's place for it, read only as animators come and go.
     size_t _systemIndex = static_cast<size_t>(-1);
-    unsigned _rateSlot = 0;
-    int _band = 0;
 };
 
 } // namespace Platform

@@ -14,6 +14,8 @@ constexpr int MaxEventCyclesPerFrame = 4;
 void AnimatorController::SetSet(std::shared_ptr<AnimationSet> set, float fadeSeconds) {
     bool hadSet = static_cast<bool>(_set);
     AnimatorParameters previous = _parameters;
+    // The old set lives on until its values are carried over.
+    std::shared_ptr<AnimationSet> old = std::move(_set);
     _set = std::move(set);
     _parameters.Reset(_set, hadSet ? &previous : nullptr);
     if (_set) {

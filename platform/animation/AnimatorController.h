@@ -53,11 +53,12 @@ private:
 
     std::shared_ptr<AnimationSet> _set;
     AnimatorParameters _parameters;
+    // Packed with the flags last: a horde's controllers are read every frame.
     int _state = 0;
     float _normalized = 0;
-    bool _fresh = true; // nothing of the state has played yet, so events at time 0 are still due
     float _fadeDuration = 0;
     float _fadeElapsed = 0;
+    bool _fresh = true; // nothing of the state has played yet, so events at time 0 are still due
     bool _fadeStarted = false;
 };
 

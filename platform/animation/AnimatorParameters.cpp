@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -20,6 +21,25 @@ bool FirstWarning(const std::string& set, const std::string& name) {
 }
 } // namespace
 
+AnimatorParameters::AnimatorParameters(const AnimatorParameters& other) {
+    *this = other;
+}
+
+AnimatorParameters& AnimatorParameters::operator=(const AnimatorParameters& other) {
+    if (this == &other) {
+        return *this;
+    }
+    _set = other._set;
+    _inline = other._inline;
+    _spilled.reset();
+    if (other._spilled) {
+        size_t count = other._set->Parameters().size();
+        _spilled = std::make_unique<float[]>(count);
+        std::copy(other._spilled.get(), other._spilled.get() + count, _spilled.get());
+    }
+    return *this;
+}
+
 void AnimatorParameters::Reset(const std::shared_ptr<AnimationSet>& set, const AnimatorParameters* keep) {
     std::vector<float> values;
     if (set) {
@@ -34,8 +54,15 @@ void AnimatorParameters::Reset(const std::shared_ptr<AnimationSet>& set, const A
             values.push_back(v);
         }
     }
-    _set = set;
-    _values = std::move(values);
+    _set = set.get();
+    _inline.fill(0);
+    _spilled.reset();
+    if (values.size() > InlineValues) {
+        _spilled = std::make_unique<float[]>(values.size());
+        std::copy(values.begin(), values.end(), _spilled.get());
+    } else {
+        std::copy(values.begin(), values.end(), _inline.begin());
+    }
 }
 
 int AnimatorParameters::Find(const std::string& name, Type a, Type b, const char* call) const {
@@ -58,35 +85,35 @@ int AnimatorParameters::Find(const std::string& name, Type a, Type b, const char
 void AnimatorParameters::SetFloat(const std::string& name, float value) {
     int i = Find(name, Type::Float, Type::Float, "SetFloat");
     if (i >= 0 && std::isfinite(value)) {
-        _values[static_cast<size_t>(i)] = value;
+        Values()[static_cast<size_t>(i)] = value;
     }
 }
 
 void AnimatorParameters::SetInteger(const std::string& name, int value) {
     int i = Find(name, Type::Int, Type::Int, "SetInteger");
     if (i >= 0) {
-        _values[static_cast<size_t>(i)] = static_cast<float>(value);
+        Values()[static_cast<size_t>(i)] = static_cast<float>(value);
     }
 }
 
 void AnimatorParameters::SetBool(const std::string& name, bool value) {
     int i = Find(name, Type::Bool, Type::Bool, "SetBool");
     if (i >= 0) {
-        _values[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+        Values()[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
     }
 }
 
 void AnimatorParameters::SetTrigger(const std::string& name) {
     int i = Find(name, Type::Trigger, Type::Trigger, "SetTrigger");
     if (i >= 0) {
-        _values[static_cast<size_t>(i)] = 1;
+        Values()[static_cast<size_t>(i)] = 1;
     }
 }
 
 void AnimatorParameters::ResetTrigger(const std::string& name) {
     int i = Find(name, Type::Trigger, Type::Trigger, "ResetTrigger");
     if (i >= 0) {
-        _values[static_cast<size_t>(i)] = 0;
+        Values()[static_cast<size_t>(i)] = 0;
     }
 }
 

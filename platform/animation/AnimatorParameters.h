@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimationSet.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,13 @@ namespace Platform {
 // have, or a call of the wrong type, are a warning (once per set and name) and change nothing.
 class AnimatorParameters {
 public:
+    AnimatorParameters() = default;
+    AnimatorParameters(const AnimatorParameters& other);
+    AnimatorParameters& operator=(const AnimatorParameters& other);
+
     // Starts from the set's defaults; values of parameters both sets share (same name
-    // and type) carry over when `keep` is given.
+    // and type) carry over when `keep` is given. The set must outlive its use here (the
+    // controller holds it).
     void Reset(const std::shared_ptr<AnimationSet>& set, const AnimatorParameters* keep = nullptr);
 
     void SetFloat(const std::string& name, float value);
@@ -25,16 +31,24 @@ public:
     int GetInteger(const std::string& name) const;
     bool GetBool(const std::string& name) const;
 
-    float Value(int index) const { return _values[static_cast<size_t>(index)]; }
-    void Clear(int index) { _values[static_cast<size_t>(index)] = 0; }
+    float Value(int index) const { return Values()[static_cast<size_t>(index)]; }
+    void Clear(int index) { Values()[static_cast<size_t>(index)] = 0; }
 
 private:
     // Index of the parameter, or -1 after the warning.
     int Find(const std::string& name, AnimatorParameterType a, AnimatorParameterType b,
              const char* call) const;
 
-    std::shared_ptr<AnimationSet> _set;
-    std::vector<float> _values;
+    // A set's few values live inside the animator's state, read every frame by its
+    // transitions: a horde's thousands of state machines then walk one dense block instead
+    // of a heap allocation each. Sets with more parameters spill to the heap.
+    static constexpr size_t InlineValues = 8;
+    float* Values() { return _spilled ? _spilled.get() : _inline.data(); }
+    const float* Values() const { return _spilled ? _spilled.get() : _inline.data(); }
+
+    const AnimationSet* _set = nullptr;
+    std::array<float, InlineValues> _inline {};
+    std::unique_ptr<float[]> _spilled;
 };
 
 } // namespace Platform

@@ -129,6 +129,28 @@ Transform* const* AnimatorPose::Resolved(const Transform& root) {
     return _resolved.data();
 }
 
+void AnimatorPose::PrefetchTable() const {
+    const bool resolved = _resolved.size() == _bones.size();
+    const char* table = resolved ? reinterpret_cast<const char*>(_resolved.data())
+                                 : reinterpret_cast<const char*>(_bones.data());
+    size_t bytes = resolved ? _resolved.size() * sizeof(Transform*) : _bones.size() * sizeof(Ref<Transform>);
+    for (size_t offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(table + offset);
+    }
+}
+
+void AnimatorPose::PrefetchChildren() const {
+    // Only bones looked up already: a stale handle's bone is not read through.
+    if (_resolved.size() != _bones.size() || !_resolvedTrusted) {
+        return;
+    }
+    for (Transform* bone : _resolved) {
+        if (bone != nullptr && !bone->Children().empty()) {
+            __builtin_prefetch(bone->Children().data());
+        }
+    }
+}
+
 void AnimatorPose::Prefetch() const {
     const bool resolved = _resolved.size() == _bones.size();
     for (size_t i = 0; i < _bones.size(); ++i) {

@@ -31,8 +31,12 @@ public:
     void Apply(const Transform& root, const AnimatorController::WeightedMotion* motions, int count,
                float fadeWeight);
 
-    // Asks the memory for the bones ahead of a write (a horde's bones are rarely cached).
+    // Asks the memory for the bones ahead of a write (a horde's bones are rarely cached),
+    // and before that for the table they are found through.
     void Prefetch() const;
+    void PrefetchTable() const;
+    // Once the bones have arrived: the lists of children a write's dirty marks walk.
+    void PrefetchChildren() const;
 
     size_t BoneCount() const { return _bones.size(); }
     // Null where the bone is missing or was destroyed.

@@ -1,5 +1,6 @@
 #include "platform/render/ImpostorAtlas.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ImpostorSource.h"
 #include "platform/render/Material.h"
@@ -12,12 +13,12 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace Platform {
 
 namespace {
 
-constexpr int Rows = (ImpostorAtlas::Angles + ImpostorAtlas::Columns - 1) / ImpostorAtlas::Columns;
 // Past this change of elevation the pictures show the character from visibly the wrong height.
 constexpr float ElevationTolerance = glm::radians(12.0f);
 constexpr float TwoPi = glm::two_pi<float>();
@@ -41,8 +42,7 @@ glm::mat4 LookFrom(glm::vec3 eye, glm::vec3 target) {
 
 } // namespace
 
-ImpostorAtlas::ImpostorAtlas()
-    : _texture(std::make_shared<RenderTexture>(Columns * CellPixels, Rows * CellPixels)) {}
+ImpostorAtlas::ImpostorAtlas() : _texture(std::make_shared<RenderTexture>(Angles * CellPixels, CellPixels)) {}
 
 bool ImpostorAtlas::NeedsCapture(const ImpostorSource& source, float elevation) const {
     return !_captured || (_capturedFrom == &source && _capturedVersion != source.PartsVersion()) ||
@@ -59,14 +59,44 @@ int ImpostorAtlas::Capture(RenderBackend& backend, const ImpostorSource& source,
     _capturedVersion = source.PartsVersion();
     _elevation = elevation;
 
-    const Transform* root = source.GetTransform();
-    glm::vec3 centre = source.WorldCentre();
+    Animator* cycle = source.CycleAnimator();
+    int phases = cycle != nullptr ? Phases : 1;
+    if (phases != _phases) {
+        _phases = phases;
+        _texture = std::make_shared<RenderTexture>(Angles * CellPixels, _phases * CellPixels);
+    }
+    // The character is posed for each picture and given back the pose it was playing.
+    std::vector<Transform::LocalPose> playing;
+    if (cycle != nullptr) {
+        playing = cycle->SaveBones();
+    }
+
     float radius = std::max(source.WorldRadius(), 1e-3f);
     // Seen from above, the picture's height mixes the character's height and depth.
     float halfWidth = std::clamp(source.WorldHalfWidth(), 1e-3f, radius);
     float halfHeight = std::clamp(
         source.WorldHalfHeight() * std::cos(elevation) + halfWidth * std::sin(elevation), 1e-3f, radius);
     _heightOverWidth = halfHeight / halfWidth;
+    int draws = 0;
+    for (int phase = 0; phase < _phases; ++phase) {
+        if (cycle != nullptr) {
+            cycle->PoseState(source.CycleState(), static_cast<float>(phase) / static_cast<float>(_phases));
+        }
+        draws += CaptureRow(backend, source, phase, elevation, viewerYaw, light);
+    }
+    if (cycle != nullptr) {
+        cycle->RestoreBones(playing);
+    }
+    return draws;
+}
+
+int ImpostorAtlas::CaptureRow(RenderBackend& backend, const ImpostorSource& source, int phase,
+                              float elevation, float viewerYaw, const LightSetup& light) {
+    const Transform* root = source.GetTransform();
+    glm::vec3 centre = source.WorldCentre();
+    float radius = std::max(source.WorldRadius(), 1e-3f);
+    float halfWidth = std::clamp(source.WorldHalfWidth(), 1e-3f, radius);
+    float halfHeight = halfWidth * _heightOverWidth;
     int draws = 0;
     for (int angle = 0; angle < Angles; ++angle) {
         float yaw = TwoPi * static_cast<float>(angle) / Angles;
@@ -76,8 +106,8 @@ int ImpostorAtlas::Capture(RenderBackend& backend, const ImpostorSource& source,
 
         RenderPass pass;
         pass.target = _texture.get();
-        pass.x = (angle % Columns) * CellPixels;
-        pass.y = (angle / Columns) * CellPixels;
+        pass.x = angle * CellPixels;
+        pass.y = phase * CellPixels;
         pass.width = pass.height = CellPixels;
         pass.clearColor = Color::Clear();
         pass.view = LookFrom(eye, centre);
@@ -112,14 +142,23 @@ int ImpostorAtlas::Capture(RenderBackend& backend, const ImpostorSource& source,
     return draws;
 }
 
-glm::vec4 ImpostorAtlas::Cell(float yaw) const {
+glm::vec4 ImpostorAtlas::Cell(float yaw, int phase) const {
     float turns = yaw / TwoPi * Angles;
-    int angle = static_cast<int>(std::lround(turns)) % Angles;
+    int angle = std::isfinite(turns) ? static_cast<int>(std::lround(turns) % Angles) : 0;
     if (angle < 0) {
         angle += Angles;
     }
-    float w = 1.0f / Columns, h = 1.0f / Rows;
-    return {static_cast<float>(angle % Columns) * w, static_cast<float>(angle / Columns) * h, w, h};
+    int row = std::clamp(phase, 0, _phases - 1);
+    float rows = static_cast<float>(_phases);
+    return {static_cast<float>(angle) / Angles, static_cast<float>(row) / rows, 1.0f / Angles, 1.0f / rows};
+}
+
+int ImpostorAtlas::PhaseAt(float normalizedTime, int phases) {
+    if (phases <= 1 || !std::isfinite(normalizedTime)) {
+        return 0;
+    }
+    float within = normalizedTime - std::floor(normalizedTime);
+    return static_cast<int>(std::lround(within * static_cast<float>(phases))) % phases;
 }
 
 float ImpostorAtlas::YawToEye(const Transform& root, glm::vec3 centre, glm::vec3 eye) {

@@ -1,9 +1,13 @@
 #include "platform/render/ImpostorSource.h"
 
+#include "platform/animation/AnimationSet.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/ActiveList.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Fields.h"
+#include "platform/render/ImpostorAtlas.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -17,6 +21,43 @@ namespace Platform {
 void ImpostorSource::Reflect(Fields& f) {
     f("key", _key);
     f("minDistance", _minDistance);
+    f("cycleState", _cycleState);
+}
+
+void ImpostorSource::SetCycleState(std::string state) {
+    _cycleState = std::move(state);
+    _animatorSought = false;
+}
+
+Animator* ImpostorSource::CycleAnimator() const {
+    if (_cycleState.empty()) {
+        return nullptr;
+    }
+    if (!_animatorSought) {
+        _animatorSought = true;
+        Animator* found = GetComponent<Animator>();
+        _animator = Ref<Animator>(found != nullptr ? found : GetComponentInChildren<Animator>());
+    }
+    Animator* animator = _animator.Get();
+    if (animator == nullptr || !animator->IsActiveAndEnabled()) {
+        return nullptr;
+    }
+    const auto& set = animator->GetAnimationSet();
+    return set && set->FindState(_cycleState) >= 0 ? animator : nullptr;
+}
+
+int ImpostorSource::Phase(int phases) const {
+    if (phases <= 1 || _cycleState.empty()) {
+        return 0;
+    }
+    if (!_animatorSought) {
+        CycleAnimator();
+    }
+    const Animator* animator = _animator.Get();
+    if (animator == nullptr || !animator->IsInState(_cycleState)) {
+        return 0;
+    }
+    return ImpostorAtlas::PhaseAt(animator->NormalizedTime(), phases);
 }
 
 void ImpostorSource::Awake() {
@@ -128,6 +169,7 @@ void ImpostorSource::Leave(MeshRenderer* part) {
 
 void ImpostorSource::OnEnable() {
     ActiveList<ImpostorSource>::Add(this);
+    _animatorSought = false;
     for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>()) {
         if (r->IsActiveAndEnabled() && r->GetComponentInParent<ImpostorSource>() == this) {
             Join(r);

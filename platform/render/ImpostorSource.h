@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -10,6 +11,7 @@
 
 namespace Platform {
 
+class Animator;
 class MeshRenderer;
 
 // Marks the root of a character for the renderer: the enabled MeshRenderers below it
@@ -18,6 +20,10 @@ class MeshRenderer;
 // camera-facing picture each, taken from a few angles of the first character with the
 // same `key` (characters that look alike share a key; an empty key is the object's
 // name). A MeshRenderer belongs to its nearest marked ancestor.
+//
+// With a `cycleState` (a looping state of the Animator on or below the root, such as
+// its run), the pictures are taken in a few poses of that state, and each far character
+// shows the pose nearest its own animator's time in it, so a far crowd runs.
 class ImpostorSource : public Behaviour {
 public:
     static constexpr std::string_view ContentName = "ImpostorSource";
@@ -28,6 +34,15 @@ public:
     // Closer to the camera than this, the character is always drawn as meshes.
     float MinDistance() const { return _minDistance; }
     void SetMinDistance(float metres);
+
+    const std::string& CycleState() const { return _cycleState; }
+    void SetCycleState(std::string state);
+    // The animator to pose for the cycle's pictures: null without a cycle state, or when
+    // no animator below the root plays a set with that state.
+    Animator* CycleAnimator() const;
+    // The pose, of a cycle taken in `phases` poses, this character is in now; 0 when its
+    // animator plays another state.
+    int Phase(int phases) const;
 
     const std::vector<MeshRenderer*>& Parts() const { return _parts; }
     // Bumped whenever a part joins or leaves, so cached pictures can tell they are stale.
@@ -54,6 +69,10 @@ protected:
 private:
     std::string _key;
     float _minDistance = 15;
+    std::string _cycleState;
+    // Found on first use after the source is enabled.
+    mutable Ref<Animator> _animator;
+    mutable bool _animatorSought = false;
     std::vector<MeshRenderer*> _parts;
     uint64_t _partsVersion = 0;
 

@@ -268,7 +268,8 @@ void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, c
             _toCapture.push_back(&s);
         }
         float yaw = ImpostorAtlas::YawToEye(*s.GetTransform(), centre, pass.cameraPosition);
-        pictures.instances.push_back({centre, s.WorldHalfWidth(), pictures.atlas.Cell(yaw)});
+        pictures.instances.push_back(
+            {centre, s.WorldHalfWidth(), pictures.atlas.Cell(yaw, s.Phase(pictures.atlas.PhaseCount()))});
     }
 }
 

@@ -129,8 +129,9 @@ Node Models::Enemy(Palette& palette, const ModelOptions& options) {
     if (options.animator) {
         model.Component(Animator("animations/enemy.set.json"));
     }
-    // The horde is many alike bodies: far ones are drawn from one shared set of pictures.
-    model.Component({{"type", "ImpostorSource"}, {"key", "Enemy"}});
+    // The horde is many alike bodies: far ones are drawn from one shared set of pictures,
+    // taken in a few poses of the chase so a far crowd still runs.
+    model.Component({{"type", "ImpostorSource"}, {"key", "Enemy"}, {"cycleState", "Run"}});
     model.Child(std::move(hips));
     return model;
 }

@@ -158,6 +158,7 @@ TEST_F(GameSceneTest, TheWavesSpawnTheAuthoredEnemyOnTheRingAroundTheHero) {
         ASSERT_NE(impostor, nullptr);
         EXPECT_EQ(impostor->Key(), "Enemy");
         EXPECT_EQ(impostor->GetSceneObject()->Name(), "Model");
+        EXPECT_NE(impostor->CycleAnimator(), nullptr) << "far enemies are pictured in poses of their run";
     });
     level->StartLevel();
     level->ResumeGameplay();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/animation/AnimatorController.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Platform {
+
+class Animator;
+class AnimationSet;
+class Transform;
+
+// What the animation phase reads of one animator every frame, whether it writes a pose
+// or not: the state machine, the authored switches and the system's bookkeeping. Kept
+// apart from the animator (see AnimatorFramePool) so a horde's state machines lie side
+// by side in memory, in the order they were made.
+// Packed tight rather than aligned to cache lines: what a frame streams through is the
+// horde's count times this size.
+struct AnimatorFrameData {
+    Animator* owner = nullptr;
+    // The model the pose is written below, for the system's distance bands.
+    const Transform* model = nullptr;
+    std::shared_ptr<AnimationSet> set;
+    AnimatorController controller;
+    uint32_t bonesWritten = 0;
+    unsigned rateSlot = 0;
+    int band = 0;
+    bool unscaledTime = false;
+    bool cullOffscreen = true;
+};
+
+} // namespace Platform
