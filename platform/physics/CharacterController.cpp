@@ -186,6 +186,8 @@ glm::vec3 CharacterController::MoveInClosedForm(CharacterSweep& sweep, const glm
 }
 
 glm::vec3 CharacterController::MoveWithBullet(const glm::vec3& start, const glm::vec3& motion) {
+    // Characters moved since the last sync are current in the grid but not yet in Bullet.
+    PhysicsWorld::Current()->SyncMoved();
     const btCollisionShape& shape = SweepShape();
     auto* convex = static_cast<const btConvexShape*>(&shape);
     glm::vec3 p = Depenetrate(shape, start);

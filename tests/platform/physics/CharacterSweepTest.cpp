@@ -129,24 +129,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 0, 0}}),
     [](const ::testing::TestParamInfo<Scenario>& testInfo) { return std::string(testInfo.param.name); });
 
+// In closed form, and through Bullet (which must then see the characters moved before).
 TEST_F(SweepTest, AMoveSeesWhatMovedBeforeItInTheSameFrame) {
-    CharacterController* first = Character("First", {0, 0.02f, 0});
-    CharacterController* second = Character("Second", {0, 0.02f, -3});
-    BoxCollider* gate = Box("Gate", {10, 1, 0}, {4, 2, 0.5f});
-    Step();
+    for (bool bullet : {false, true}) {
+        SCOPED_TRACE(bullet ? "through Bullet" : "in closed form");
+        host.Clear();
+        world.reset();
+        world = std::make_unique<PhysicsWorld>();
+        general = bullet;
+        SetUp();
+        CharacterController* first = Character("First", {0, 0.02f, 0});
+        CharacterController* second = Character("Second", {0, 0.02f, -3});
+        BoxCollider* gate = Box("Gate", {10, 1, 0}, {4, 2, 0.5f});
+        Step();
 
-    // The first walks into the second's path; the second, moved next, stops against it.
-    first->Move({0, 0, -1.5f});
-    second->Move({0, 0, 3});
-    EXPECT_NEAR(second->GetTransform()->Position().z, first->GetTransform()->Position().z - 1, 0.03f);
+        // The first walks into the second's path; the second, moved next, stops against it.
+        first->Move({0, 0, -1.5f});
+        second->Move({0, 0, 3});
+        EXPECT_NEAR(second->GetTransform()->Position().z, first->GetTransform()->Position().z - 1, 0.03f);
 
-    // A wall put in the way by its transform alone, then a character put there the same way.
-    gate->GetTransform()->SetPosition({0, 1, 2});
-    first->Move({0, 0, 3});
-    EXPECT_NEAR(first->GetTransform()->Position().z, 2 - 0.25f - 0.5f, 0.03f);
-    second->GetTransform()->SetPosition({3, 0.02f, first->GetTransform()->Position().z});
-    first->Move({3, 0, 0});
-    EXPECT_NEAR(first->GetTransform()->Position().x, 2, 0.03f);
+        // A wall put in the way by its transform alone, then a character put there the same way.
+        gate->GetTransform()->SetPosition({0, 1, 2});
+        first->Move({0, 0, 3});
+        EXPECT_NEAR(first->GetTransform()->Position().z, 2 - 0.25f - 0.5f, 0.03f);
+        second->GetTransform()->SetPosition({3, 0.02f, first->GetTransform()->Position().z});
+        first->Move({3, 0, 0});
+        EXPECT_NEAR(first->GetTransform()->Position().x, 2, 0.03f);
+    }
 }
 
 } // namespace
