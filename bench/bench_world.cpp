@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriggerListener.h"
@@ -176,6 +177,42 @@ void BM_SamplePosition(benchmark::State& state) {
     state.counters["hitRatio"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SamplePosition)->Unit(benchmark::kMicrosecond);
+
+// What a skill asks of the world among a horde: a sphere of radius 5 and a 100-unit ray
+// through 5,000 enemy capsules. Both go through the broadphase, so each costs what lies
+// near it, not what the world holds.
+void BM_HordeQueries(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    SceneHost host;
+    PhysicsWorld physics;
+    physics.IgnoreLayerCollision(EnemyLayer, EnemyLayer);
+    Random::Seed(11);
+    SceneObject* ground = SceneObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({ArenaSize, 1, ArenaSize});
+    constexpr int Enemies = 5000;
+    for (int i = 0; i < Enemies; ++i) {
+        SceneObject* e = SceneObject::Create("Enemy");
+        e->SetLayer(EnemyLayer);
+        e->GetTransform()->SetPosition({Random::Range(-90.0f, 90.0f), 0, Random::Range(-90.0f, 90.0f)});
+        e->AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+    }
+    host.Frame(1.0 / 60);
+    LayerMask enemies = LayerMask::Of(EnemyLayer);
+    size_t found = 0;
+    size_t hits = 0;
+    for (auto _ : state) {
+        glm::vec3 at(Random::Range(-80.0f, 80.0f), 1, Random::Range(-80.0f, 80.0f));
+        found += Physics::OverlapSphere(at, 5, enemies).size();
+        float a = Random::Range(0.0f, 6.2831f);
+        hits += Physics::RaycastAll(at, {std::cos(a), 0, std::sin(a)}, 100, enemies).size();
+    }
+    state.counters["overlaps"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    state.counters["rayHits"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HordeQueries)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

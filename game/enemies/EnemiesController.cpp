@@ -4,8 +4,8 @@
 #include "game/enemies/EnemyControlAI.h"
 #include "game/enemies/EnemyData.h"
 #include "game/enemies/EnemyLayers.h"
-#include "game/enemies/IEnemiesLevel.h"
 #include "game/enemies/SpawnRing.h"
+#include "game/level/ILevelRun.h"
 #include "game/level/ILevelState.h"
 #include "game/player/BaseHealth.h"
 #include "game/player/Player.h"
@@ -26,7 +26,7 @@ void EnemiesController::Reflect(Platform::Fields& f) {
 
 void EnemiesController::Initialize() {
     CreateEnemiesPool();
-    if (IEnemiesLevel* level = IEnemiesLevel::Current()) {
+    if (ILevelRun* level = ILevelRun::Current()) {
         level->LevelStateChanged().Subscribe(this, &EnemiesController::OnLevelStateChanged);
     } else {
         LogError("there is no level to follow; the waves never start.");
@@ -49,8 +49,8 @@ void EnemiesController::CreateEnemiesPool() {
 void EnemiesController::Update() {
     // Navigation spends its effort near where the player looks: the hero.
     Platform::NavigationWorld* navigation = Platform::NavigationWorld::Current();
-    IEnemiesLevel* level = IEnemiesLevel::Current();
-    Game::Player* hero = level != nullptr ? level->Player() : nullptr;
+    ILevelRun* level = ILevelRun::Current();
+    Game::Player* hero = level != nullptr ? level->Hero() : nullptr;
     if (navigation != nullptr && hero != nullptr) {
         navigation->SetFocus(hero->GetTransform()->Position());
     }
@@ -120,8 +120,8 @@ Platform::Routine EnemiesController::PowerUpInterval() {
 }
 
 bool EnemiesController::SpawnEnemies() {
-    IEnemiesLevel* level = IEnemiesLevel::Current();
-    Game::Player* hero = level != nullptr ? level->Player() : nullptr;
+    ILevelRun* level = ILevelRun::Current();
+    Game::Player* hero = level != nullptr ? level->Hero() : nullptr;
     if (!_enemyPool || hero == nullptr) {
         return false;
     }

@@ -5,10 +5,10 @@
 #include "game/enemies/EnemyData.h"
 #include "game/enemies/EnemyHitShake.h"
 #include "game/enemies/ExperiencesPool.h"
-#include "game/enemies/IEnemiesLevel.h"
 #include "game/enemies/SmartParticle.h"
 #include "game/level/IHealthBarFactory.h"
 #include "game/level/IHealthBarView.h"
+#include "game/level/ILevelRun.h"
 #include "game/level/ILevelState.h"
 #include "game/player/BaseHealth.h"
 #include "game/player/Player.h"
@@ -38,12 +38,12 @@ void Enemy::Awake() {
     if (_colliders.empty()) {
         LogError("its object has no collider; the hero can neither touch nor be punched by it.");
     }
-    IEnemiesLevel* level = IEnemiesLevel::Current();
+    ILevelRun* level = ILevelRun::Current();
     Game::EnemyControlAI* ai = _enemyControlAI.Get();
     if (ai == nullptr) {
         LogError("_enemyControlAI is not set; the enemy stands still.");
-    } else if (level != nullptr && level->Player() != nullptr) {
-        ai->MoveTarget = level->Player()->GetTransform();
+    } else if (level != nullptr && level->Hero() != nullptr) {
+        ai->MoveTarget = level->Hero()->GetTransform();
     }
     _health = GetComponent<BaseHealth>();
     if (!_health) {
@@ -152,7 +152,7 @@ Platform::Routine Enemy::MakeDamage(Platform::Ref<Game::Player> player) {
 }
 
 void Enemy::Hit(Game::Player& player) {
-    IEnemiesLevel* level = IEnemiesLevel::Current();
+    ILevelRun* level = ILevelRun::Current();
     Game::EnemyData* data = level != nullptr ? level->EnemyData() : nullptr;
     if (data == nullptr) {
         LogError("the level has no EnemyData; the enemy's punch does no damage.");
@@ -187,7 +187,7 @@ void Enemy::OnDie() {
 }
 
 void Enemy::DropExperience() {
-    IEnemiesLevel* level = IEnemiesLevel::Current();
+    ILevelRun* level = ILevelRun::Current();
     Game::ExperiencesPool* pool = level != nullptr ? level->ExperiencesPool() : nullptr;
     if (pool == nullptr) {
         LogWarning("the level has no ExperiencesPool; the killed enemy leaves no experience.");

@@ -56,7 +56,6 @@ void LevelManager::Awake() {
     if (_instance.Claim(this)) {
         ILevelState::SetCurrent(this, this);
         ILevelRun::SetCurrent(this, this);
-        IEnemiesLevel::Register(this, this);
         Init();
     }
 }

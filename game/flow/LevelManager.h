@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/enemies/IEnemiesLevel.h"
 #include "game/level/ELevelState.h"
 #include "game/level/ILevelRun.h"
 #include "game/level/ILevelState.h"
@@ -33,7 +32,7 @@ class UIManager;
 // Owns one run of a level: it clones the hero, sets up the level's parts, and moves
 // the level through its states. Every state change is stored before it is announced,
 // and announced even when the state stays the same.
-class LevelManager : public Platform::Behaviour, public ILevelState, public ILevelRun, public IEnemiesLevel {
+class LevelManager : public Platform::Behaviour, public ILevelState, public ILevelRun {
 public:
     static constexpr std::string_view ContentName = "LevelManager";
     static void Bind(Platform::MethodBinder<LevelManager>& bind);

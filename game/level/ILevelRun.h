@@ -8,11 +8,14 @@ class Object;
 
 namespace Game {
 
+class EnemyData;
+class ExperiencesPool;
 class Player;
 class SkillScreenshotsManager;
 
-// The running level's hero and start, for the parts that sit below the level manager and
-// must not depend on it. The manager registers itself as it claims the level.
+// The running level as the parts below the level manager see it (the waves and enemies,
+// the pickups, the interface), so they need not depend on it. The manager registers
+// itself as it claims the level.
 class ILevelRun {
 public:
     virtual ~ILevelRun() = default;
@@ -27,6 +30,10 @@ public:
     virtual void ResumeGameplay() = 0;
     // The maker of the skill pictures; null while the scene does not carry one.
     virtual Game::SkillScreenshotsManager* Screenshots() const = 0;
+    // The enemies' shared settings and the pool their experience drops come from; null
+    // while the scene does not carry them.
+    virtual Game::EnemyData* EnemyData() const = 0;
+    virtual Game::ExperiencesPool* ExperiencesPool() const = 0;
 
     // The registered level, or null; one whose object was destroyed counts as absent.
     static ILevelRun* Current();

@@ -10,11 +10,15 @@
 namespace Platform {
 
 namespace {
+uint64_t latestVersion = 1;
 uint64_t NextVersion() {
-    static uint64_t v = 1;
-    return ++v;
+    return ++latestVersion;
 }
 } // namespace
+
+uint64_t Transform::LatestVersion() {
+    return latestVersion;
+}
 
 Transform::Transform() {
     _isTransform = true;

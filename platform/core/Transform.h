@@ -77,6 +77,9 @@ public:
     // Bumped on every change of this transform or any ancestor; lets systems skip
     // objects that did not move.
     uint64_t Version() const;
+    // The version the latest change of any transform took: a system that saw this value
+    // knows that no transform has moved since.
+    static uint64_t LatestVersion();
 
     struct LocalPose {
         glm::quat rotation{1, 0, 0, 0};

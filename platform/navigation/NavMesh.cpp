@@ -177,6 +177,47 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshGeometry& g, const NavMeshBu
     return mesh;
 }
 
+struct NavMesh::PathBuffers {
+    dtPolyRef polygons[MaxPathPolygons];
+    float straight[MaxPathPolygons * 3];
+};
+
+NavMesh::NavMesh() : _path(std::make_unique<PathBuffers>()) {}
+
+bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, const glm::vec3& halfExtents,
+                       std::vector<glm::vec3>& corners) const {
+    corners.clear();
+    glm::vec3 start;
+    glm::vec3 end;
+    dtPolyRef startRef = FindNearest(from, halfExtents, start);
+    dtPolyRef endRef = FindNearest(to, halfExtents, end);
+    if (startRef == 0 || endRef == 0) {
+        return false;
+    }
+    int polygons = 0;
+    dtStatus status = _query->findPath(startRef, endRef, &start.x, &end.x, _filter.get(), _path->polygons,
+                                       &polygons, MaxPathPolygons);
+    if (dtStatusFailed(status) || polygons == 0) {
+        return false;
+    }
+    // A partial path ends nearest the goal; the walk goes there rather than through a wall.
+    glm::vec3 goal = end;
+    if (_path->polygons[polygons - 1] != endRef) {
+        _query->closestPointOnPoly(_path->polygons[polygons - 1], &end.x, &goal.x, nullptr);
+    }
+    int count = 0;
+    status = _query->findStraightPath(&start.x, &goal.x, _path->polygons, polygons, _path->straight, nullptr,
+                                      nullptr, &count, MaxPathPolygons);
+    if (dtStatusFailed(status) || count == 0) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const float* c = &_path->straight[i * 3];
+        corners.emplace_back(c[0], c[1], c[2]);
+    }
+    return true;
+}
+
 NavMesh* NavMesh::Current() {
     NavigationWorld* world = NavigationWorld::Current();
     return world != nullptr ? world->Mesh() : nullptr;

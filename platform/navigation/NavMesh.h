@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -36,6 +37,16 @@ public:
     // Nearest polygon within a box of half extents around the point; 0 when none.
     uint64_t FindNearest(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3& nearest) const;
 
+    // The corners of the shortest walkable path from the mesh point nearest `from` to the
+    // one nearest `to` (its last corner), both looked for within `halfExtents`. Replaces
+    // the contents of `corners`, which keeps its room, so a caller that plans often and
+    // reuses its list does not allocate. False, with `corners` empty, when either end is
+    // off the mesh or no path joins them. The longest path kept has `MaxPathPolygons`
+    // polygons; a longer one ends at the last of them.
+    bool FindPath(const glm::vec3& from, const glm::vec3& to, const glm::vec3& halfExtents,
+                  std::vector<glm::vec3>& corners) const;
+    static constexpr int MaxPathPolygons = 256;
+
     int PolygonCount() const { return _polygons; }
     const NavMeshBuildSettings& Settings() const { return _settings; }
     dtNavMesh* Detour() const { return _mesh; }
@@ -43,11 +54,13 @@ public:
     const dtQueryFilter& Filter() const { return *_filter; }
 
 private:
-    NavMesh() = default;
+    NavMesh();
 
     dtNavMesh* _mesh = nullptr;
     dtNavMeshQuery* _query = nullptr;
     std::unique_ptr<dtQueryFilter> _filter;
+    struct PathBuffers;
+    std::unique_ptr<PathBuffers> _path;
     NavMeshBuildSettings _settings;
     int _polygons = 0;
 };

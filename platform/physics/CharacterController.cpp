@@ -4,16 +4,26 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterGrid.h"
+#include "platform/physics/CharacterSweep.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/Fields.h"
 
+#include <array>
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
-#include <vector>
 
 namespace Platform {
 
 namespace {
+
+// Sweeps a move takes at most: the first touch and up to four slides after it.
+constexpr int MaxSlides = 5;
+// Room around a move for the solids a push out of an overlap may bring into reach.
+constexpr float SweepSlack = 0.1f;
+// Solids this much beyond a move's length still count as within reach of it.
+constexpr float TouchReach = 1e-3f;
 
 bool BlocksController(const btCollisionObject* o, const btCollisionObject* self) {
     if (o == self || o == nullptr) {
@@ -70,11 +80,13 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 
 void CharacterController::SetRadius(float radius) {
     _radius = radius;
+    _sweepShape.reset();
     ShapeChanged();
 }
 
 void CharacterController::SetHeight(float height) {
     _height = height;
+    _sweepShape.reset();
     ShapeChanged();
 }
 
@@ -109,6 +121,90 @@ glm::vec3 CharacterController::Depenetrate(const btCollisionShape& shape, const 
     return p;
 }
 
+const btCollisionShape& CharacterController::SweepShape() {
+    glm::vec3 scale = GetTransform()->LossyScale();
+    if (!_sweepShape || scale != _sweepScale) {
+        _sweepShape = CreateShape(scale);
+        _sweepScale = scale;
+    }
+    return *_sweepShape;
+}
+
+template <typename Sweep>
+glm::vec3 CharacterController::Slide(glm::vec3 p, const glm::vec3& motion, Sweep&& sweep) {
+    float groundCos = std::cos(glm::radians(std::clamp(_slopeLimit, 0.0f, 90.0f)));
+    glm::vec3 remaining = motion;
+    std::array<glm::vec3, MaxSlides> planes;
+    int planeCount = 0;
+    for (int iteration = 0; iteration < MaxSlides; ++iteration) {
+        float length = glm::length(remaining);
+        if (length < 1e-6f) {
+            break;
+        }
+        SweepHit hit = sweep(p, remaining);
+        if (!hit.hit) {
+            p += remaining;
+            break;
+        }
+        glm::vec3 n = glm::normalize(hit.normal);
+        // Stop short by the skin so the next sweep starts clear of the surface.
+        float travel = std::max(0.0f, hit.fraction * length - _skinWidth);
+        p += remaining / length * travel;
+        _flags = _flags | (n.y >= groundCos    ? CollisionFlags::Below
+                           : n.y <= -groundCos ? CollisionFlags::Above
+                                               : CollisionFlags::Sides);
+        glm::vec3 left = remaining * (1.0f - travel / length);
+        // Slide: keep only the part of the motion along the surface; in a crease of two
+        // surfaces, along the crease.
+        left -= n * glm::dot(left, n);
+        for (int i = 0; i < planeCount; ++i) {
+            const glm::vec3& other = planes[static_cast<size_t>(i)];
+            if (glm::dot(left, other) < 0) {
+                glm::vec3 crease = glm::cross(other, n);
+                float cl = glm::length(crease);
+                left = cl > 1e-4f ? crease / cl * glm::dot(left, crease / cl) : glm::vec3(0);
+            }
+        }
+        planes[static_cast<size_t>(planeCount++)] = n;
+        remaining = left;
+    }
+    return p;
+}
+
+glm::vec3 CharacterController::MoveInClosedForm(CharacterSweep& sweep, const glm::vec3& start,
+                                                const glm::vec3& motion) {
+    glm::vec3 p = sweep.Depenetrate(start);
+    sweep.KeepWithin(p, glm::length(motion) + TouchReach);
+    return Slide(p, motion, [&sweep](const glm::vec3& from, const glm::vec3& along) {
+        CharacterSweep::Hit h;
+        SweepHit hit;
+        hit.hit = sweep.Sweep(from, along, h);
+        hit.fraction = h.fraction;
+        hit.normal = h.normal;
+        return hit;
+    });
+}
+
+glm::vec3 CharacterController::MoveWithBullet(const glm::vec3& start, const glm::vec3& motion) {
+    // Characters moved since the last sync are current in the grid but not yet in Bullet.
+    PhysicsWorld::Current()->SyncMoved();
+    const btCollisionShape& shape = SweepShape();
+    auto* convex = static_cast<const btConvexShape*>(&shape);
+    glm::vec3 p = Depenetrate(shape, start);
+    btCollisionWorld& world = PhysicsWorld::Current()->BulletWorld();
+    return Slide(p, motion, [&](const glm::vec3& from, const glm::vec3& along) {
+        btTransform a = BulletMath::Pose(from, glm::quat(1, 0, 0, 0));
+        btTransform b = BulletMath::Pose(from + along, glm::quat(1, 0, 0, 0));
+        SweepCallback cb(a.getOrigin(), b.getOrigin(), BulletObject());
+        world.convexSweepTest(convex, a, b, cb);
+        SweepHit hit;
+        hit.hit = cb.hasHit();
+        hit.fraction = cb.m_closestHitFraction;
+        hit.normal = BulletMath::ToGlm(cb.m_hitNormalWorld);
+        return hit;
+    });
+}
+
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     Transform* t = GetTransform();
     PhysicsWorld* world = PhysicsWorld::Current();
@@ -120,54 +216,33 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
         _velocity = glm::vec3(0);
         return _flags;
     }
-    world->SyncTransforms();
-    std::unique_ptr<btCollisionShape> shape = CreateShape(t->LossyScale());
-    auto* convex = static_cast<btConvexShape*>(shape.get());
+    world->SyncForSweep();
     glm::vec3 offset = t->TransformPoint(_center) - t->Position();
     glm::vec3 start = t->Position() + offset;
-    glm::vec3 p = Depenetrate(*shape, start);
-    float groundCos = std::cos(glm::radians(std::clamp(_slopeLimit, 0.0f, 90.0f)));
 
-    glm::vec3 remaining = motion;
-    std::vector<glm::vec3> planes;
-    for (int iteration = 0; iteration < 5; ++iteration) {
-        float length = glm::length(remaining);
-        if (length < 1e-6f) {
-            break;
-        }
-        btTransform from = BulletMath::Pose(p, glm::quat(1, 0, 0, 0));
-        btTransform to = BulletMath::Pose(p + remaining, glm::quat(1, 0, 0, 0));
-        SweepCallback cb(from.getOrigin(), to.getOrigin(), BulletObject());
-        world->BulletWorld().convexSweepTest(convex, from, to, cb);
-        if (!cb.hasHit()) {
-            p += remaining;
-            break;
-        }
-        glm::vec3 n = glm::normalize(BulletMath::ToGlm(cb.m_hitNormalWorld));
-        // Stop short by the skin so the next sweep starts clear of the surface.
-        float travel = std::max(0.0f, cb.m_closestHitFraction * length - _skinWidth);
-        p += remaining / length * travel;
-        _flags = _flags | (n.y >= groundCos    ? CollisionFlags::Below
-                           : n.y <= -groundCos ? CollisionFlags::Above
-                                               : CollisionFlags::Sides);
-        glm::vec3 left = remaining * (1.0f - travel / length);
-        // Slide: keep only the part of the motion along the surface; in a crease of two
-        // surfaces, along the crease.
-        left -= n * glm::dot(left, n);
-        for (const glm::vec3& other : planes) {
-            if (glm::dot(left, other) < 0) {
-                glm::vec3 crease = glm::cross(other, n);
-                float cl = glm::length(crease);
-                left = cl > 1e-4f ? crease / cl * glm::dot(left, crease / cl) : glm::vec3(0);
-            }
-        }
-        planes.push_back(n);
-        remaining = left;
-    }
+    // Upright capsules, spheres and boxes turned about the vertical have closed forms,
+    // which thousands of characters can afford every frame; anything else near the move
+    // sends the whole move through Bullet's general sweeps.
+    auto* capsule = static_cast<const btCapsuleShape*>(&SweepShape());
+    float radius = capsule->getRadius();
+    float halfSegment = capsule->getHalfHeight();
+    // A move and its slides never end farther from the start than the motion's length.
+    float reach = glm::length(motion) + radius + SweepSlack;
+    glm::vec3 box(reach, reach + halfSegment, reach);
+    CharacterSweep& sweep = world->Sweeper();
+    sweep.SetCapsule(radius, halfSegment);
+    PhysicsBody* self = PhysicsWorld::BodyOf(BulletObject());
+    glm::vec3 p = sweep.Gather(*world, BulletObject(), self != nullptr ? self->gridId : CharacterGrid::None,
+                               start - box, start + box)
+                      ? MoveInClosedForm(sweep, start, motion)
+                      : MoveWithBullet(start, motion);
+
     glm::vec3 moved = p - start;
     float dt = Time::DeltaTime();
     _velocity = dt > 0 ? moved / dt : glm::vec3(0);
+    uint64_t latestBefore = Transform::LatestVersion();
     t->SetPosition(p - offset);
+    world->CharacterMoved(*this, latestBefore, p);
     return _flags;
 }
 

@@ -7,6 +7,8 @@
 
 namespace Platform {
 
+class CharacterSweep;
+
 // Which sides of the capsule touched something during the last Move.
 enum class CollisionFlags : uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
 inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
@@ -41,7 +43,20 @@ public:
     std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
 
 private:
+    // One sweep of the capsule from a point along a motion: the fraction travelled
+    // before the first blocking touch (1 without one) and the surface's normal there.
+    struct SweepHit {
+        bool hit = false;
+        float fraction = 1;
+        glm::vec3 normal{0};
+    };
     glm::vec3 Depenetrate(const btCollisionShape& shape, const glm::vec3& position) const;
+    // Sweeps and slides from `start`; returns where the capsule's centre comes to rest.
+    template <typename Sweep> glm::vec3 Slide(glm::vec3 p, const glm::vec3& motion, Sweep&& sweep);
+    glm::vec3 MoveInClosedForm(CharacterSweep& sweep, const glm::vec3& start, const glm::vec3& motion);
+    glm::vec3 MoveWithBullet(const glm::vec3& start, const glm::vec3& motion);
+    // The capsule as Bullet sweeps it, kept between moves.
+    const btCollisionShape& SweepShape();
 
     float _radius = 0.5f;
     float _height = 2.0f;
@@ -49,6 +64,8 @@ private:
     float _slopeLimit = 45;
     CollisionFlags _flags = CollisionFlags::None;
     glm::vec3 _velocity{0};
+    std::shared_ptr<btCollisionShape> _sweepShape; // shared: its deleter is made where the shape is whole
+    glm::vec3 _sweepScale{0};
 };
 
 } // namespace Platform

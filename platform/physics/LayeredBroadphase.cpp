@@ -1,6 +1,7 @@
 #include "platform/physics/LayeredBroadphase.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +35,7 @@ LayeredBroadphase::LayeredBroadphase(btOverlappingPairCache& pairs) : LayeredBro
 
 LayeredBroadphase::LayeredBroadphase(btOverlappingPairCache& pairs, const Settings& settings)
     : _pairs(pairs), _settings(settings) {
-    _trees.push_back(MakeTree(0, false));
+    _trees.push_back(MakeTree(0, false, false));
 }
 
 LayeredBroadphase::~LayeredBroadphase() {
@@ -53,27 +54,35 @@ LayeredBroadphase::~LayeredBroadphase() {
     }
 }
 
-std::unique_ptr<LayeredBroadphase::Tree> LayeredBroadphase::MakeTree(int group, bool apart) const {
+std::unique_ptr<LayeredBroadphase::Tree> LayeredBroadphase::MakeTree(int group, bool apart,
+                                                                     bool transparent) const {
     auto tree = std::make_unique<Tree>();
     tree->group = group;
     tree->apart = apart;
+    tree->transparent = transparent;
     // A leaf that outgrew its box is put back from a few levels above it rather than from
     // the root: movers stay close to where they were, and each level down is a cache miss.
     tree->dbvt.m_lkhd = _settings.reinsertLevels;
     return tree;
 }
 
-LayeredBroadphase::Tree& LayeredBroadphase::TreeFor(int group, int mask) {
-    if ((group & mask) != 0) {
+LayeredBroadphase::Tree& LayeredBroadphase::TreeFor(int group, int mask, bool transparent) {
+    bool apart = (group & mask) == 0;
+    if (!apart && !transparent) {
         return *_trees.front();
     }
     for (auto& tree : _trees) {
-        if (tree->apart && tree->group == group) {
+        if (tree->apart == apart && tree->transparent == transparent && (!apart || tree->group == group)) {
             return *tree;
         }
     }
-    _trees.push_back(MakeTree(group, true));
+    _trees.push_back(MakeTree(apart ? group : 0, apart, transparent));
     return *_trees.back();
+}
+
+bool LayeredBroadphase::IsSweepTransparent(int collisionFlags) {
+    return (collisionFlags &
+            (btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_CHARACTER_OBJECT)) != 0;
 }
 
 btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -81,7 +90,9 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
                                                   int collisionFilterMask, btDispatcher* /*dispatcher*/) {
     auto* proxy = new Proxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
     proxy->m_uniqueId = ++_nextId;
-    proxy->tree = &TreeFor(collisionFilterGroup, collisionFilterMask);
+    auto* object = static_cast<const btCollisionObject*>(userPtr);
+    bool transparent = object != nullptr && IsSweepTransparent(object->getCollisionFlags());
+    proxy->tree = &TreeFor(collisionFilterGroup, collisionFilterMask, transparent);
     proxy->leaf = proxy->tree->dbvt.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
     FindPairs(*proxy);
     return proxy;
@@ -121,7 +132,9 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aa
 
 void LayeredBroadphase::FindPairs(Proxy& proxy) {
     for (auto& tree : _trees) {
-        if (tree->apart && (tree.get() == proxy.tree || (tree->group & proxy.m_collisionFilterMask) == 0)) {
+        // An apart group never pairs with itself, in any of its trees.
+        bool ownGroup = proxy.tree->apart && tree->group == proxy.tree->group;
+        if (tree->apart && (ownGroup || (tree->group & proxy.m_collisionFilterMask) == 0)) {
             continue;
         }
         VisitLeaves(tree->dbvt, proxy.leaf->volume, _stack, [&](btBroadphaseProxy* other) {
@@ -154,6 +167,16 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
     btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
     for (auto& tree : _trees) {
         VisitLeaves(tree->dbvt, bounds, _stack, [&](btBroadphaseProxy* p) { callback.process(p); });
+    }
+}
+
+void LayeredBroadphase::SolidsAabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                       btBroadphaseAabbCallback& callback) {
+    btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (auto& tree : _trees) {
+        if (!tree->transparent) {
+            VisitLeaves(tree->dbvt, bounds, _stack, [&](btBroadphaseProxy* p) { callback.process(p); });
+        }
     }
 }
 

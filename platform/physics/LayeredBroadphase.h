@@ -16,6 +16,10 @@ namespace Platform {
 // each other, nearly every box overlap is between two enemies, and a single tree
 // would find and reject each of them whenever one of the two moved.
 //
+// Triggers and character capsules also keep to trees of their own, so a character's
+// sweep, which walks through the one and finds the other in the character grid, asks
+// only the trees of the solids it may hit.
+//
 // Pairs are found when a proxy's (fattened) box grows out of its leaf, and dropped
 // at the next pass once the two leaves no longer overlap, as Bullet's own tree
 // broadphase does.
@@ -50,6 +54,12 @@ public:
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                   btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // aabbTest over the proxies that can block a character sweep: neither triggers nor
+    // character capsules.
+    void SolidsAabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                        btBroadphaseAabbCallback& callback);
+    // Collision flags that keep a proxy out of SolidsAabbTest.
+    static bool IsSweepTransparent(int collisionFlags);
     btOverlappingPairCache* getOverlappingPairCache() override { return &_pairs; }
     const btOverlappingPairCache* getOverlappingPairCache() const override { return &_pairs; }
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
@@ -60,11 +70,12 @@ private:
     struct Tree {
         btDbvt dbvt;
         int group = 0;
-        bool apart = false; // its proxies never pair with each other
+        bool apart = false;       // its proxies never pair with each other
+        bool transparent = false; // triggers and characters, which sweeps look through
     };
 
-    std::unique_ptr<Tree> MakeTree(int group, bool apart) const;
-    Tree& TreeFor(int group, int mask);
+    std::unique_ptr<Tree> MakeTree(int group, bool apart, bool transparent) const;
+    Tree& TreeFor(int group, int mask, bool transparent);
     void FindPairs(Proxy& proxy);
     void DropSeparatedPairs(btDispatcher* dispatcher);
 

@@ -48,7 +48,7 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose,
     if (world == nullptr) {
         return {};
     }
-    world->SyncTransforms();
+    world->SyncMoved();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
@@ -122,7 +122,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     }
     // Bullet cannot take an endless ray; a long one is as good for any arena.
     float distance = std::min(maxDistance, 1e6f);
-    world->SyncTransforms();
+    world->SyncMoved();
     RayCollector collector;
     collector.mask = mask;
     collector.from = BulletMath::ToBt(origin);

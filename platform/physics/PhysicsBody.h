@@ -32,7 +32,18 @@ struct PhysicsBody {
     // Put to sleep in Bullet after a step it did not move in; tracked here so resting
     // colliders cost no visit to Bullet's object each frame.
     bool resting = false;
+    // The step during which it last moved: one that moved since the last step stays awake
+    // for the next, however often it is synced before that.
+    uint64_t movedStep = 0;
     int contactCount = 0;
+    // A character controller's capsule stands in the world's character grid while it is
+    // upright and solid; this is its entry there.
+    bool character = false;
+    int gridId = -1;
+    bool tilted = false; // a character leaning off the vertical, out of the grid
+    // The next body of the same scene object, round a ring through all of them (itself
+    // when alone), so a moved object's bodies are found without a look at its components.
+    PhysicsBody* sibling = this;
     Rigidbody* rigidbody = nullptr; // set when this collider is the simulated shape of a rigid body
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;

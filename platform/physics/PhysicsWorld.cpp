@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayeredBroadphase.h"
@@ -44,6 +45,27 @@ struct PairFilter : btOverlapFilterCallback {
         return a->collider->GetSceneObject() != b->collider->GetSceneObject();
     }
 };
+
+// A pair stays in the cache while its fattened broadphase leaves overlap, which for a
+// horde walking the ground is every enemy against the floor. Their tight boxes (padded
+// by the contact threshold) are apart most of the time, and then the shapes are too far
+// apart for any contact point: the pair's points go, without the narrow phase's cost.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (pair.m_algorithm != nullptr) {
+        thread_local btManifoldArray manifolds;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) {
+            manifolds[i]->clearManifold();
+        }
+    }
+}
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -95,6 +117,7 @@ PhysicsWorld::PhysicsWorld(const Settings& settings)
     _layerCollisions.fill(0xffffffffu);
     _world = &_bullet->world;
     _world->getPairCache()->setOverlapFilterCallback(&_bullet->filter);
+    _bullet->dispatcher.setNearCallback(&NearCallback);
     // Colliders that did not move are put to sleep each step, so their boxes are not
     // refreshed and pairs where neither side moved keep last step's result.
     _world->setForceUpdateAllAabbs(false);
@@ -124,6 +147,10 @@ PhysicsWorld::~PhysicsWorld() {
         _host->RemovePhaseHook(_hookId);
     }
     _current = nullptr;
+}
+
+LayeredBroadphase& PhysicsWorld::Broadphase() {
+    return _bullet->broadphase;
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -175,6 +202,7 @@ void PhysicsWorld::RefilterAll() {
     for (auto& b : _bodies) {
         b->shapeDirty = true;
     }
+    _rebuildPending = true;
 }
 
 // ---- registration ------------------------------------------------------------
@@ -208,6 +236,14 @@ void PhysicsWorld::Add(Collider& collider) {
     body->index = _bodies.size();
     CreateBody(*body);
     collider._body = body.get();
+    for (auto& c : collider.GetSceneObject()->Components()) {
+        auto* other = dynamic_cast<Collider*>(c.get());
+        if (other != nullptr && other != &collider && other->_body != nullptr) {
+            body->sibling = other->_body->sibling;
+            other->_body->sibling = body.get();
+            break;
+        }
+    }
     _bodies.push_back(std::move(body));
 }
 
@@ -220,6 +256,11 @@ void PhysicsWorld::Remove(Collider& collider) {
     _contacts.EndContactsOf(body->serial, exits);
     DestroyBody(*body);
     collider._body = nullptr;
+    PhysicsBody* before = body;
+    while (before->sibling != body) {
+        before = before->sibling;
+    }
+    before->sibling = body->sibling;
     size_t index = body->index;
     if (index + 1 != _bodies.size()) {
         _bodies[index] = std::move(_bodies.back());
@@ -241,6 +282,7 @@ void PhysicsWorld::Rebuild(Collider& collider) {
 void PhysicsWorld::MarkShapeChanged(Collider& collider) {
     if (collider._body != nullptr) {
         collider._body->shapeDirty = true;
+        _rebuildPending = true;
     }
 }
 
@@ -258,7 +300,11 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     // rejected before any lookup of the colliders behind them.
     int group = static_cast<int>(1u << (body.layer & 31));
     int mask = static_cast<int>(_layerCollisions[body.layer & 31]);
-    int flagsForTrigger = c._isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    // Characters carry their own flag, so the broadphase keeps them out of the trees that
+    // sweeps search (the character grid finds them).
+    body.character = !c._isTrigger && dynamic_cast<CharacterController*>(&c) != nullptr;
+    int flagsForTrigger = (c._isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0) |
+                          (body.character ? btCollisionObject::CF_CHARACTER_OBJECT : 0);
 
     Rigidbody* rb = c.GetComponent<Rigidbody>();
     bool simulate = rb != nullptr && rb->IsActiveAndEnabled() &&
@@ -289,6 +335,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
         if (!rb->_isKinematic) {
             _dynamic.push_back(&body);
         }
+        PlaceCharacter(body);
         return;
     }
     body.rigidbody = nullptr;
@@ -299,6 +346,31 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     object->setUserPointer(&body);
     _world->addCollisionObject(object.get(), group, mask);
     body.object = std::move(object);
+    PlaceCharacter(body);
+}
+
+void PhysicsWorld::PlaceCharacter(PhysicsBody& body) {
+    if (!body.character) {
+        return;
+    }
+    // Only an upright capsule has the grid's closed form; a tilted one is left to Bullet.
+    const btCollisionObject& object = *body.object;
+    SweepSolid solid;
+    bool upright = SweepSolid::From(object, solid) && solid.kind == SweepSolid::Kind::Capsule;
+    if (upright == body.tilted) {
+        body.tilted = !upright;
+        _tiltedCharacters += body.tilted ? 1 : -1;
+    }
+    if (!upright) {
+        if (body.gridId != CharacterGrid::None) {
+            _characters.Remove(body.gridId);
+            body.gridId = CharacterGrid::None;
+        }
+    } else if (body.gridId == CharacterGrid::None) {
+        body.gridId = _characters.Insert(&body, solid.center, solid.size.x, solid.size.y);
+    } else {
+        _characters.Move(body.gridId, solid.center);
+    }
 }
 
 void PhysicsWorld::DestroyBody(PhysicsBody& body) {
@@ -306,6 +378,14 @@ void PhysicsWorld::DestroyBody(PhysicsBody& body) {
         return;
     }
     BreakJointsOf(body);
+    if (body.gridId != CharacterGrid::None) {
+        _characters.Remove(body.gridId);
+        body.gridId = CharacterGrid::None;
+    }
+    if (body.tilted) {
+        body.tilted = false;
+        --_tiltedCharacters;
+    }
     if (btRigidBody* rigid = body.Rigid()) {
         _world->removeRigidBody(rigid);
         auto it = std::find(_dynamic.begin(), _dynamic.end(), &body);
@@ -407,9 +487,41 @@ void PhysicsWorld::SyncTransforms() {
     uint64_t layerChanges = SceneObject::LayerChanges();
     bool layersMoved = layerChanges != _seenLayerChanges;
     _seenLayerChanges = layerChanges;
+    _rebuildPending = false;
     for (size_t i = 0; i < _bodies.size(); ++i) {
         SyncBody(*_bodies[i], layersMoved);
     }
+    _syncedVersion = Transform::LatestVersion();
+    _sweepVersion = _syncedVersion;
+}
+
+void PhysicsWorld::SyncMoved() {
+    if (_rebuildPending || _syncedVersion != Transform::LatestVersion() ||
+        SceneObject::LayerChanges() != _seenLayerChanges) {
+        SyncTransforms();
+    }
+}
+
+void PhysicsWorld::SyncForSweep() {
+    if (_rebuildPending || _sweepVersion != Transform::LatestVersion() ||
+        SceneObject::LayerChanges() != _seenLayerChanges) {
+        SyncTransforms();
+    }
+}
+
+void PhysicsWorld::CharacterMoved(Collider& character, uint64_t latestBefore, const glm::vec3& center) {
+    PhysicsBody* own = character._body;
+    if (own == nullptr || own->gridId == CharacterGrid::None || latestBefore != _sweepVersion ||
+        _rebuildPending || character.GetTransform()->ChildCount() > 0) {
+        return; // the next sync has more to do than this object
+    }
+    for (PhysicsBody* b = own->sibling; b != own; b = b->sibling) {
+        if (!b->collider->_isTrigger) {
+            return;
+        }
+    }
+    _characters.Move(own->gridId, center);
+    _sweepVersion = Transform::LatestVersion();
 }
 
 void PhysicsWorld::SyncBody(PhysicsBody& b, bool layersMoved) {
@@ -421,13 +533,14 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool layersMoved) {
     }
     btCollisionObject* obj = b.object.get();
     if (version == b.syncedVersion) {
-        if (b.rigidbody == nullptr && !b.resting) {
+        if (b.rigidbody == nullptr && !b.resting && b.movedStep != _steps) {
             obj->forceActivationState(ISLAND_SLEEPING);
             b.resting = true;
         }
         return;
     }
     b.syncedVersion = version;
+    b.movedStep = _steps;
     glm::vec3 scale = t->LossyScale();
     if (glm::any(glm::greaterThan(glm::abs(scale - b.scale), glm::vec3(1e-5f)))) {
         Rebuild(*b.collider);
@@ -446,6 +559,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool layersMoved) {
         }
     }
     _world->updateSingleAabb(obj);
+    PlaceCharacter(b);
 }
 
 void PhysicsWorld::PullDynamicBodies() {
@@ -464,6 +578,7 @@ void PhysicsWorld::PullDynamicBodies() {
         glm::quat q = BulletMath::ToGlm(pose.getRotation());
         glm::vec3 offset = q * (b->collider->Center() * b->transform->LossyScale());
         b->transform->SetPositionAndRotation(BulletMath::ToGlm(pose.getOrigin()) - offset, q);
+        PlaceCharacter(*b);
     }
     for (PhysicsBody* b : _dynamic) {
         b->syncedVersion = b->transform->Version();
@@ -527,6 +642,7 @@ void PhysicsWorld::Step(float deltaTime) {
         _world->performDiscreteCollisionDetection();
     }
     CollectContacts(_scratch);
+    ++_steps;
     std::vector<ContactEvent> events;
     _contacts.Replace(std::move(_scratch), events);
     Deliver(events);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Event.h"
+#include "platform/physics/CharacterGrid.h"
+#include "platform/physics/CharacterSweep.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LayerMask.h"
 
@@ -15,6 +17,7 @@ class btDiscreteDynamicsWorld;
 namespace Platform {
 
 class CharacterJoint;
+class LayeredBroadphase;
 class Collider;
 class SceneHost;
 struct PhysicsBody;
@@ -48,8 +51,20 @@ public:
 
     // The physics phase; the host calls it once per frame.
     void Step(float deltaTime);
-    // Brings every moved collider up to date with its transform (queries do this first).
+    // Brings every moved collider up to date with its transform.
     void SyncTransforms();
+    // The same, at no cost when no transform moved and no collider changed since the
+    // last sync; queries call it first.
+    void SyncMoved();
+    // What a character's sweep needs current: everything but the triggers, which sweeps
+    // pass through. Character moves call it first.
+    void SyncForSweep();
+    // A character moved its own transform by `Move` to put its capsule's centre at
+    // `center`, while the world was current for sweeps (`latestBefore` is the newest
+    // transform version before it moved). When its object holds no other solid, only
+    // its grid entry must follow for the next character's sweep; its Bullet objects
+    // follow at the step or the next query, once a frame rather than once a move.
+    void CharacterMoved(Collider& character, uint64_t latestBefore, const glm::vec3& center);
 
     // Raised at the start of each Step with its delta, before colliders are synced to their transforms.
     Event<float> OnBeforeStep;
@@ -65,6 +80,12 @@ public:
     std::vector<ContactPair> Contacts() const { return _contacts.Pairs(); }
 
     btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
+    const CharacterGrid& Characters() const { return _characters; }
+    // Characters that lean off the vertical are not in the grid, and sweeps must use Bullet.
+    bool CharactersUpright() const { return _tiltedCharacters == 0; }
+    LayeredBroadphase& Broadphase();
+    // The one sweep scratch of the world's character moves (moves never nest).
+    CharacterSweep& Sweeper() { return _sweep; }
     static Collider* ColliderOf(const btCollisionObject* object);
     static PhysicsBody* BodyOf(const btCollisionObject* object);
     bool LayersCollide(int a, int b) const { return (_layerCollisions[a & 31] >> (b & 31) & 1u) != 0; }
@@ -84,6 +105,7 @@ private:
     void CreateBody(PhysicsBody& body);
     void DestroyBody(PhysicsBody& body);
     void SyncBody(PhysicsBody& body, bool layersMoved);
+    void PlaceCharacter(PhysicsBody& body);
     void PullDynamicBodies();
     void CollectContacts(std::vector<ContactPair>& out);
     void FormJoints();
@@ -101,6 +123,15 @@ private:
     ContactTracker _contacts;
     std::vector<ContactEvent> _events;
     std::vector<ContactPair> _scratch;
+    CharacterGrid _characters;
+    CharacterSweep _sweep;
+    // The newest transform version when the colliders were last synced; 0 forces a sync.
+    uint64_t _syncedVersion = 0;
+    // The same for sweeps, which also trust the grid entries characters moved.
+    uint64_t _sweepVersion = 0;
+    int _tiltedCharacters = 0;
+    uint64_t _steps = 1; // steps begun, counting the coming one
+    bool _rebuildPending = false;
     std::array<uint32_t, LayerMask::LayerCount> _layerCollisions;
     uint32_t _nextSerial = 1;
     uint64_t _seenLayerChanges = 0;
