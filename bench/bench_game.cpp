@@ -8,6 +8,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
+#include "game/skills/SkillBase.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Program.h"
 #include "platform/content/AssetLibrary.h"
@@ -19,8 +20,11 @@
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,8 @@ constexpr int WarmUpFrames = 600;
 #else
 constexpr int WarmUpFrames = 30;
 #endif
+// The autopilot starts the level and closes the first choice well within this.
+constexpr int MaxFramesToPlay = 600;
 
 struct GameArena {
     Platform::SceneHost host;
@@ -39,7 +45,7 @@ struct GameArena {
     std::unique_ptr<Autopilot> autopilot;
     Game::EnemiesController* waves = nullptr;
 
-    explicit GameArena(int enemies) {
+    explicit GameArena(int enemies, const std::vector<std::string>& skills = {}) {
         Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
         static bool registered = false;
         if (!registered) {
@@ -63,6 +69,34 @@ struct GameArena {
         for (int i = 0; i < WarmUpFrames; ++i) {
             host.Frame(1.0 / 60);
         }
+        if (!skills.empty()) {
+            // The autopilot starts the level and takes a first skill; the ones asked for
+            // replace it once play runs.
+            for (int i = 0; i < MaxFramesToPlay && level->CurrentLevelState() != Game::ELevelState::Gameplay;
+                 ++i) {
+                host.Frame(1.0 / 60);
+            }
+            TakeAtTheirTop(*level->Player(), skills);
+        }
+    }
+
+    // Once the autopilot has closed the first choice: only these skills are active, each
+    // at its last level, whatever was taken before.
+    static void TakeAtTheirTop(Game::Player& hero, const std::vector<std::string>& names) {
+        for (Game::SkillBase* skill : hero.GetSceneObject()->GetComponentsInChildren<Game::SkillBase>(true)) {
+            bool wanted =
+                std::find(names.begin(), names.end(), skill->GetSceneObject()->Name()) != names.end();
+            if (!wanted) {
+                skill->GetSceneObject()->SetActive(false);
+                continue;
+            }
+            if (!skill->IsActive()) {
+                skill->Activate();
+            }
+            while (!skill->IsMaxLevel()) {
+                skill->LevelUp();
+            }
+        }
     }
     ~GameArena() {
         autopilot.reset();
@@ -74,11 +108,7 @@ struct GameArena {
     }
 };
 
-void BM_GameFrame(benchmark::State& state) {
-    GameArena arena(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        arena.host.Frame(1.0 / 60);
-    }
+void Counters(benchmark::State& state, GameArena& arena) {
     state.counters["enemies"] = static_cast<double>(arena.waves->Pool()->GetActiveElements().size());
     state.counters["agents"] =
         static_cast<double>(Platform::NavigationWorld::Current()->Crowd().AgentCount());
@@ -89,12 +119,43 @@ void BM_GameFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.range(0)),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// Every body part's costliest skill at its top level: the beam's ray every frame, the
+// aura's contacts, the blades' sweeps, the shield's searches, the bombs' blasts.
+const std::vector<std::string> CostliestSkills = {"CyklopBeam", "HumanScorchAura", "LightsableBlades",
+                                                  "ShieldbearerShield", "GoblinatorBombs"};
+
+void BM_GameFrame(benchmark::State& state) {
+    GameArena arena(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        arena.host.Frame(1.0 / 60);
+    }
+    Counters(state, arena);
+}
+
+void BM_GameFrameAllSkills(benchmark::State& state) {
+    GameArena arena(static_cast<int>(state.range(0)), CostliestSkills);
+    for (auto _ : state) {
+        arena.host.Frame(1.0 / 60);
+    }
+    Counters(state, arena);
+    int active = 0;
+    for (Game::SkillBase* skill :
+         Game::LevelManager::Instance()->Player()->GetSceneObject()->GetComponentsInChildren<Game::SkillBase>(
+             true)) {
+        active += skill->IsActive() && skill->IsMaxLevel() ? 1 : 0;
+    }
+    state.counters["skillsAtTop"] = active;
+}
+
 #ifdef NDEBUG
 BENCHMARK(BM_GameFrame)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameAllSkills)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 #else
 // A sanitized debug build only shows that the benchmark runs; thousands of cloned
 // enemies there would cost the test suite minutes for figures that mean nothing.
 BENCHMARK(BM_GameFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameAllSkills)->Arg(200)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
