@@ -15,6 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -27,6 +29,7 @@ struct RunState {
     std::unique_ptr<ReplayPlayer> replay;
     std::string contentHash;
     bool oneLife = false;
+    bool untilPlayable = false;
     Platform::SceneHost* host = nullptr;
     Platform::EventToken hordeToken;
 };
@@ -41,6 +44,22 @@ void PlaceHorde(int count) {
     int placed = waves->SpawnHorde(count);
     Platform::Log::Info("The horde: " + std::to_string(placed) + " of " + std::to_string(count) +
                         " enemies placed around the hero.");
+}
+
+// The program's start, as near as the program can see it: before main, with the libraries
+// loaded and static objects built.
+const std::chrono::steady_clock::time_point ProgramStart = std::chrono::steady_clock::now();
+
+// The level has drawn its start page and waits for the player's press.
+bool IsPlayable() {
+    Game::LevelManager* level = Game::LevelManager::Instance();
+    if (level == nullptr || level->Player() == nullptr ||
+        level->CurrentLevelState() != Game::ELevelState::Start) {
+        return false;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProgramStart).count();
+    std::printf("patchwork: first playable frame %.3f s after the program started\n", seconds);
+    return true;
 }
 
 bool HeroHasFallen() {
@@ -68,6 +87,7 @@ bool Prepare(RunState& state, Platform::LaunchOptions& options) {
         }
     }
     state.oneLife = options.oneLife;
+    state.untilPlayable = options.untilPlayable;
     return true;
 }
 
@@ -112,7 +132,9 @@ Platform::Program::Hooks GameProgram::Hooks() {
             AppCore::SdlServices::Install(); // rumble and the system browser need the real devices
         }
     };
-    hooks.afterFrame = [state](Platform::SceneHost&) { return !(state->oneLife && HeroHasFallen()); };
+    hooks.afterFrame = [state](Platform::SceneHost&) {
+        return !(state->oneLife && HeroHasFallen()) && !(state->untilPlayable && IsPlayable());
+    };
     hooks.onStop = [state] {
         Game::Cheats::SetAllowed(false);
         Game::MenuInterface::SetQuitOffered(true);

@@ -47,9 +47,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     LaunchOptions& o = r.options;
     using Setter = std::function<std::string(const std::string&)>; // returns an error or ""
     const std::map<std::string, bool> switches{
-        {"--headless", true}, {"--autopilot", true},       {"--fullscreen", true},
-        {"--help", true},     {"--random-steering", true}, {"--one-life", true},
-        {"-h", true},         {"--version", true},         {"--cheats", true}};
+        {"--headless", true},        {"--autopilot", true},     {"--fullscreen", true}, {"--help", true},
+        {"--random-steering", true}, {"--one-life", true},      {"-h", true},           {"--version", true},
+        {"--cheats", true},          {"--until-playable", true}};
     const std::map<std::string, Setter> valued{
         {"--seconds",
          [&](const std::string& v) {
@@ -175,6 +175,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 o.showVersion = true;
             } else if (flag == "--cheats") {
                 o.cheats = true;
+            } else if (flag == "--until-playable") {
+                o.untilPlayable = true;
             } else {
                 o.showHelp = true;
             }
@@ -214,6 +216,8 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --autopilot         a bot steers the hero and picks upgrades\n"
            "  --random-steering   with --autopilot: steer at random (the baseline it is measured against)\n"
            "  --one-life          the run ends once the hero has fallen, instead of restarting\n"
+           "  --until-playable    stop at the first frame the level waits for the player, and say how long\n"
+           "                      that took from the program's start (for measuring the boot)\n"
            "  --record FILE       write the player's input per frame, so the run can be played again\n"
            "  --replay FILE       play a recorded run again (its seed, flags and input)\n"
            "  --horde N           the level starts with N enemies already on the ring around the hero\n"

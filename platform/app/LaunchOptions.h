@@ -12,6 +12,7 @@ struct LaunchOptions {
     bool autopilot = false;
     bool randomSteering = false; // the autopilot's baseline: it steers at random
     bool oneLife = false;        // the run ends once the hero has fallen
+    bool untilPlayable = false;  // the run ends at the level's first frame that waits for the player
     bool fullscreen = false;
     std::optional<double> seconds; // stop after this much game time
     std::optional<int> frames;     // stop after this many frames

@@ -331,3 +331,19 @@ TEST_F(ProgramRun, OneLifeEndsTheRunWhenTheHeroFallsAndTheReportSaysWhen) {
     EXPECT_GT(report["survived"].get<double>(), 4);
     EXPECT_LE(report["survived"].get<double>(), diedAt + 1e-9);
 }
+
+TEST_F(ProgramRun, UntilPlayableStopsAtTheStartPageAndSaysWhen) {
+    Platform::LaunchOptions options;
+    options.headless = true;
+    options.untilPlayable = true;
+    options.seconds = 30; // a boot that never becomes playable must still end
+    options.reportFile = File("report.json");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run(options), 0);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("first playable frame "), std::string::npos) << printed;
+    nlohmann::json report = Json(options.reportFile);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["scene"], "Game");
+    EXPECT_LT(report["frames"].get<int>(), 10) << "it stops as soon as the start page waits";
+}

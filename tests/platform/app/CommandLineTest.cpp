@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return o.randomSteering && o.oneLife && o.recordFile == "a.replay" &&
                             o.replayFile == "b.replay";
                  }},
+        GoodLine{
+            "UntilPlayable", {"--until-playable"}, [](const LaunchOptions& o) { return o.untilPlayable; }},
         GoodLine{"HelpAndVersion",
                  {"--help", "--version"},
                  [](const LaunchOptions& o) { return o.showHelp && o.showVersion; }}),
@@ -121,9 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineUsage, NamesEveryFlag) {
     std::string usage = CommandLine::Usage("patchwork");
-    for (const char* flag : {"--headless", "--seconds", "--seed", "--scene", "--autopilot", "--report",
-                             "--events", "--screenshot", "--speed", "--help", "--version", "--window",
-                             "--fullscreen", "--random-steering", "--one-life", "--record", "--replay"}) {
+    for (const char* flag :
+         {"--headless", "--seconds", "--seed", "--scene", "--autopilot", "--report", "--events",
+          "--screenshot", "--speed", "--help", "--version", "--window", "--fullscreen", "--random-steering",
+          "--one-life", "--record", "--replay", "--until-playable"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
