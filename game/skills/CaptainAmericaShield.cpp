@@ -1,4 +1,5 @@
 #include "game/skills/CaptainAmericaShield.h"
+#include "game/skills/EnemyHitSound.h"
 
 #include "game/audio/AudioClipExtensions.h"
 #include "game/audio/SFXManager.h"
@@ -112,10 +113,7 @@ void CaptainAmericaShield::Hit(Enemy& enemy) {
     } else if (BaseHealth* health = enemy.Health()) {
         health->TakeDamage(_damage);
     }
-    if (SFXManager* sounds = SFXManager::Instance()) {
-        AudioClipExtensions::Play(sounds->EnemyTakeDamage(), HitVolume,
-                                  Platform::Random::Range(HitPitchMin, HitPitchMax));
-    }
+    EnemyHitSound::Play();
     if (Platform::ParticleSystem* particle = _particle.Get()) {
         particle->Play();
     }

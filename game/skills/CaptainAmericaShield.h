@@ -31,9 +31,6 @@ public:
     // A hop shorter than this has no length to measure progress by: it arrives at the
     // first step in which time moves, and never while the game is paused.
     static constexpr float MinHopDistance = 0.001f;
-    static constexpr float HitVolume = 0.8f;
-    static constexpr float HitPitchMin = 0.9f;
-    static constexpr float HitPitchMax = 1.1f;
 
     // True from the start of a throw until its chain of hits ends.
     bool IsMoving() const { return _isMoving; }

@@ -77,12 +77,7 @@ void CaptainAmericaSkill::OnEnable() {
 }
 
 Platform::Transform* CaptainAmericaSkill::Hand() const {
-    const Game::Player* hero = _player.Get();
-    Platform::Transform* hand = nullptr;
-    if (hero != nullptr) {
-        hand = Info().PartOfBody() == SkillInfo::EPartOfBody::RightHand ? hero->Pivots().RightHand()
-                                                                        : hero->Pivots().LeftHand();
-    }
+    Platform::Transform* hand = HandPivotOf(_player.Get());
     return hand != nullptr ? hand : GetTransform();
 }
 

@@ -113,11 +113,7 @@ void ProjectileShooterToTarget::SetIkTargetForHand(Platform::Transform* target) 
 }
 
 Platform::Transform* ProjectileShooterToTarget::GetHandPivot() const {
-    const Game::Player* player = _player.Get();
-    if (player == nullptr) {
-        return nullptr;
-    }
-    return UsesRightHand() ? player->Pivots().RightHand() : player->Pivots().LeftHand();
+    return HandPivotOf(_player.Get());
 }
 
 void ProjectileShooterToTarget::Shoot(Enemy& target) {

@@ -1,4 +1,5 @@
 #include "game/skills/ProjectileToTarget.h"
+#include "game/skills/EnemyHitSound.h"
 
 #include "game/audio/AudioClipExtensions.h"
 #include "game/audio/SFXManager.h"
@@ -69,11 +70,7 @@ void ProjectileToTarget::Arrive(Enemy* enemy, float damage) {
     }
     if (enemy != nullptr) {
         DealDamage(*enemy, damage);
-        const SFXManager* sounds = SFXManager::Instance();
-        if (sounds != nullptr && sounds->EnemyTakeDamage()) {
-            AudioClipExtensions::Play(sounds->EnemyTakeDamage(), HitVolume,
-                                      Platform::Random::Range(MinHitPitch, MaxHitPitch));
-        }
+        EnemyHitSound::Play();
     }
     Platform::SceneObject::Destroy(GetSceneObject());
 }

@@ -21,9 +21,6 @@ public:
     // Closer than this the projectile is already there: the flight time would divide by
     // nothing.
     static constexpr float ArriveDistance = 0.001f;
-    static constexpr float HitVolume = 0.8f;
-    static constexpr float MinHitPitch = 0.9f;
-    static constexpr float MaxHitPitch = 1.1f;
 
     // Ends any flight under way and flies at `enemy`; the damage given here is the hit's.
     void MoveTo(Enemy* enemy, float damage);

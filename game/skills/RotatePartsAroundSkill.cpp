@@ -1,4 +1,5 @@
 #include "game/skills/RotatePartsAroundSkill.h"
+#include "game/skills/EnemyHitSound.h"
 
 #include "game/audio/AudioClipExtensions.h"
 #include "game/audio/SFXManager.h"
@@ -88,10 +89,7 @@ void RotatePartsAroundSkill::SepareteTriggerEnter(Platform::Collider& other) {
         particle->Play();
     }
     SkillDamage::Deal(*this, *enemy, _currentDamage);
-    if (SFXManager* sfx = SFXManager::Instance()) {
-        AudioClipExtensions::Play(sfx->EnemyTakeDamage(), HitVolume,
-                                  Platform::Random::Range(MinHitPitch, MaxHitPitch));
-    }
+    EnemyHitSound::Play();
 }
 
 Platform::Routine RotatePartsAroundSkill::RotateWithInterval() {

@@ -33,9 +33,6 @@ public:
     // The parts need time to shrink away and grow back; a shorter wait would cut that.
     static constexpr float MinInterval = 0.2f;
     static constexpr float ScaleDuration = 0.2f;
-    static constexpr float HitVolume = 0.8f;
-    static constexpr float MinHitPitch = 0.9f;
-    static constexpr float MaxHitPitch = 1.1f;
 
     float CurrentDamage() const override { return _currentDamage; }
     float CurrentInterval() const override { return _currentInterval; }

@@ -95,4 +95,11 @@ void SkillBase::AddMoveSpeedForPlayer(float moveSpeed) {
     }
 }
 
+Platform::Transform* SkillBase::HandPivotOf(const Player* hero) const {
+    if (hero == nullptr) {
+        return nullptr;
+    }
+    return Info().UsesRightHand() ? hero->Pivots().RightHand() : hero->Pivots().LeftHand();
+}
+
 } // namespace Game

@@ -17,6 +17,8 @@
 
 namespace Game {
 
+class Player;
+
 // One skill of the hero. It works exactly while its object is active in the hierarchy;
 // the upgrade choice is the only thing that activates it or raises its level, and each
 // level-up runs the authored entry of the level it leaves. A skill without a subclass
@@ -71,6 +73,10 @@ public:
 
 protected:
     virtual void OnLevelUp() {}
+
+    // The hand a hand skill works with: the right one for a right-hand skill, the left
+    // one otherwise; null without a hero or its pivot.
+    Platform::Transform* HandPivotOf(const Player* hero) const;
 
     bool DebugEnabled() const { return _debugEnabled; }
     const glm::vec4& DebugColor() const { return _debugColor; }

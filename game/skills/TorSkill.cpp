@@ -1,4 +1,5 @@
 #include "game/skills/TorSkill.h"
+#include "game/skills/EnemyHitSound.h"
 
 #include "game/audio/AudioClipExtensions.h"
 #include "game/audio/SFXManager.h"
@@ -101,12 +102,7 @@ void TorSkill::OnDisable() {
 }
 
 Platform::Transform* TorSkill::Hand() const {
-    const Game::Player* hero = _player.Get();
-    Platform::Transform* hand = nullptr;
-    if (hero != nullptr) {
-        hand = Info().PartOfBody() == SkillInfo::EPartOfBody::RightHand ? hero->Pivots().RightHand()
-                                                                        : hero->Pivots().LeftHand();
-    }
+    Platform::Transform* hand = HandPivotOf(_player.Get());
     return hand != nullptr ? hand : GetTransform();
 }
 
@@ -229,10 +225,7 @@ void TorSkill::OnThrowedObjectSeparateTriggerEnter(Platform::Collider& other) {
         particle->GetTransform()->SetPosition(center->Position());
         particle->Play();
     }
-    if (SFXManager* sounds = SFXManager::Instance()) {
-        AudioClipExtensions::Play(sounds->EnemyTakeDamage(), HitVolume,
-                                  Platform::Random::Range(HitPitchMin, HitPitchMax));
-    }
+    EnemyHitSound::Play();
 }
 
 void TorSkill::OnThrowedObjectSeparateTriggerExit(Platform::Collider& other) {

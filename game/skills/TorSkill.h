@@ -33,9 +33,6 @@ public:
     // The aim looks this far for an enemy, however long the loop.
     static constexpr float AimRadius = 5;
     static constexpr float ObjectTweenSeconds = 0.15f;
-    static constexpr float HitVolume = 0.8f;
-    static constexpr float HitPitchMin = 0.9f;
-    static constexpr float HitPitchMax = 1.1f;
     // A loop that takes no time cannot be flown; shorter authored durations are a slip.
     static constexpr float MinThrowDuraction = 0.05f;
     static constexpr float DefaultThrowDuraction = 2;

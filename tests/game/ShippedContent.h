@@ -14,8 +14,10 @@ struct ShippedContent {
         Platform::Program::RegisterEngineTypes();
         GameRegistration::Register();
     }
-    // Before each test: the authored assets first, then what the build baked.
+    // Before each test: the authored assets first, then what the build baked. An asset an
+    // earlier test left cached may point at templates gone with that test's host.
     static void UseAssets() {
+        Platform::AssetLibrary::ClearCache();
         Platform::AssetLibrary::ClearRoots();
         Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
         Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);

@@ -12,6 +12,7 @@
 #include "game/skills/SkillsController.h"
 #include "platform/content/JsonSceneSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Screenshot.h"
@@ -91,6 +92,9 @@ TEST_P(ProjectileSkillsPictureTest, AttacksOnScreen) {
         }
     }
     ASSERT_NE(skill, nullptr);
+    // Where the hero runs and where the ring's enemies stand come from the game's draws;
+    // a fixed seed makes the scene the same whatever ran before in this process.
+    Platform::Random::Seed(1);
     level->StartLevel();
     skill->Activate();
     level->ResumeGameplay();
