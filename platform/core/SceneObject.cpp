@@ -24,7 +24,8 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 }
 
 SceneObject* SceneObject::CreateWithTransform(std::string name, Transform* parent,
-                                              std::unique_ptr<Transform> transform, Scene* scene, bool held) {
+                                              std::unique_ptr<Transform> transform, Scene* scene, bool held,
+                                              size_t componentCount) {
     SceneHost& host = SceneHost::Get();
     std::unique_ptr<SceneObject> object(new SceneObject());
     object->_name = std::move(name);
@@ -33,7 +34,7 @@ SceneObject* SceneObject::CreateWithTransform(std::string name, Transform* paren
     t->_object = object.get();
     t->_transform = t;
     object->_transform = t;
-    object->_components.reserve(4); // most objects carry a few components; spares regrowth
+    object->_components.reserve(std::max<size_t>(componentCount, 1));
     object->_components.push_back(std::move(transform));
     SceneObject* raw = host.Adopt(std::move(object));
     if (parent != nullptr) {

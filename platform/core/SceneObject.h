@@ -29,10 +29,13 @@ public:
     template <class T> static SceneObject* CreateWith(std::string name, Transform* parent = nullptr);
     // Full form used by loaders and cloning. A held object stays inactive in the
     // hierarchy, running no hooks, until Release() — so a whole tree can be built and
-    // its references resolved before anything in it wakes up.
+    // its references resolved before anything in it wakes up. `componentCount`, the
+    // transform included, is room made up front: a clone knows its exact count, and a
+    // horde of objects each with spare room costs megabytes.
+    static constexpr size_t DefaultComponentRoom = 4;
     static SceneObject* CreateWithTransform(std::string name, Transform* parent,
                                             std::unique_ptr<Transform> transform, Scene* scene = nullptr,
-                                            bool held = false);
+                                            bool held = false, size_t componentCount = DefaultComponentRoom);
     void Release();
     bool IsHeld() const { return _held; }
 
