@@ -8,6 +8,8 @@
 
 namespace Platform {
 
+static_assert(sizeof(SceneObject) <= 96, "a scene object fits the allocator's 96-byte size");
+
 namespace {
 void SetSceneOfTree(SceneObject& root, Scene* scene);
 }
@@ -63,7 +65,7 @@ void SceneObject::SetLayer(int layer) {
         return;
     }
     if (_layer != layer) {
-        _layer = layer;
+        _layer = static_cast<uint8_t>(layer);
         ++_layerChanges;
     }
 }
