@@ -7,10 +7,13 @@
 namespace Platform {
 
 namespace {
-struct Slot {
+// Packed to 12 bytes: a horde holds hundreds of thousands of slots, and padding would add a
+// third. A slot still sits in one cache line but for the few that straddle two.
+struct __attribute__((packed)) Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
 };
+static_assert(sizeof(Slot) == 12);
 
 // Slots live in fixed-size chunks that never move. A horde makes hundreds of thousands of
 // objects; one growing array would hold up to twice the live slots and, while it regrows,
@@ -63,7 +66,7 @@ Object::Object() {
 
 Object::~Object() {
     auto& t = Table();
-    auto& slot = t[_handle.index];
+    Slot& slot = t[_handle.index];
     slot.object = nullptr;
     ++slot.generation;
     t.freeList.push_back(_handle.index);
@@ -75,7 +78,7 @@ Object* Object::Resolve(ObjectHandle handle) {
     if (handle.index == 0 || handle.index >= t.Size()) {
         return nullptr;
     }
-    auto& slot = t[handle.index];
+    Slot& slot = t[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
