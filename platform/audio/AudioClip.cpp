@@ -30,24 +30,33 @@ std::runtime_error BadFile(const std::filesystem::path& file, const std::string&
 } // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : _name(std::move(name)), _sampleRate(sampleRate), _channels(channels), _samples(std::move(samples)) {
-    if (sampleRate <= 0) {
+    : _name(std::move(name)), _sampleRate(sampleRate), _channels(channels), _floats(std::move(samples)) {
+    Check();
+    // One bad value would poison the whole mix; silence it instead.
+    for (float& s : _floats) {
+        if (!std::isfinite(s)) {
+            s = 0;
+        }
+    }
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
+    : _name(std::move(name)), _sampleRate(sampleRate), _channels(channels), _pcm16(std::move(samples)) {
+    Check();
+}
+
+void AudioClip::Check() const {
+    if (_sampleRate <= 0) {
         throw std::invalid_argument("audio clip '" + _name + "': the sample rate must be positive");
     }
-    if (channels != 1 && channels != 2) {
+    if (_channels != 1 && _channels != 2) {
         throw std::invalid_argument("audio clip '" + _name + "': only mono and stereo clips are supported");
     }
-    if (_samples.size() % static_cast<size_t>(channels) != 0) {
+    if (SampleCount() % static_cast<size_t>(_channels) != 0) {
         throw std::invalid_argument("audio clip '" + _name + "': the samples do not fill whole frames");
     }
     if (Frames() > MaxFrames) {
         throw std::invalid_argument("audio clip '" + _name + "' is too long");
-    }
-    // One bad value would poison the whole mix; silence it instead.
-    for (float& s : _samples) {
-        if (!std::isfinite(s)) {
-            s = 0;
-        }
     }
 }
 
@@ -68,6 +77,17 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file)
     }
     // Keep the rate (the mixer resamples anyway); fold anything wider than stereo.
     int channels = wavFormat.channels == 1 ? 1 : 2;
+    if (wavFormat.format == AUDIO_S16SYS && wavFormat.channels <= 2) {
+        size_t count = length / sizeof(int16_t);
+        count -= count % static_cast<size_t>(channels);
+        if (count == 0) {
+            throw BadFile(file, "it contains no samples");
+        }
+        std::vector<int16_t> samples(count);
+        std::memcpy(samples.data(), wav.data, count * sizeof(int16_t));
+        return std::make_shared<AudioClip>(file.stem().string(), wavFormat.freq, channels,
+                                           std::move(samples));
+    }
     SDL_AudioCVT cvt;
     int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
                                   static_cast<Uint8>(channels), wavFormat.freq);

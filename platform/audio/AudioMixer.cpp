@@ -1,5 +1,7 @@
 #include "platform/audio/AudioMixer.h"
 
+#include "platform/audio/AudioSamples.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -60,7 +62,8 @@ void AudioMixer::Apply(const VoiceCommand& c) {
             }
             v.active = true;
             v.id = c.voiceId;
-            v.samples = c.samples;
+            v.samples = c.pcm16 != nullptr ? nullptr : c.samples;
+            v.pcm16 = c.pcm16;
             v.frames = c.frames;
             v.channels = c.channels == 2 ? 2 : 1;
             v.rateRatio = static_cast<double>(c.sampleRate > 0 ? c.sampleRate : _outputRate) / _outputRate;
@@ -69,7 +72,7 @@ void AudioMixer::Apply(const VoiceCommand& c) {
             v.currentGain = v.gain * MasterGain();
             _reports[c.slot].id.store(c.voiceId, std::memory_order_relaxed);
             Publish(c.slot);
-            if (v.samples == nullptr || v.position >= (uint64_t(v.frames) << 32)) {
+            if ((v.samples == nullptr && v.pcm16 == nullptr) || v.position >= (uint64_t(v.frames) << 32)) {
                 Finish(c.slot);
             }
             break;
@@ -91,6 +94,7 @@ void AudioMixer::Apply(const VoiceCommand& c) {
             if (matches) {
                 v.active = false;
                 v.samples = nullptr;
+                v.pcm16 = nullptr;
                 _active.fetch_sub(1, std::memory_order_relaxed);
             }
             break;
@@ -107,6 +111,7 @@ void AudioMixer::Finish(int slot) {
     Voice& v = _voices[slot];
     v.active = false;
     v.samples = nullptr; // from here on the game thread may free the clip
+    v.pcm16 = nullptr;
     _active.fetch_sub(1, std::memory_order_relaxed);
     _reports[slot].position.store(0, std::memory_order_relaxed);
     _reports[slot].endedId.store(v.id, std::memory_order_release);
@@ -124,8 +129,26 @@ double AudioMixer::Position(int slot, uint64_t voiceId) const {
     return static_cast<double>(_reports[slot].position.load(std::memory_order_relaxed)) / FixedOne;
 }
 
-template <int ClipChannels> bool AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
-    const float* s = v.samples;
+namespace {
+float Read(float s) {
+    return s;
+}
+float Read(int16_t s) {
+    return AudioSamples::FromPcm16(s);
+}
+} // namespace
+
+bool AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
+    if (v.pcm16 != nullptr) {
+        return v.channels == 1 ? MixVoice<1>(v, v.pcm16, out, frames, master)
+                               : MixVoice<2>(v, v.pcm16, out, frames, master);
+    }
+    return v.channels == 1 ? MixVoice<1>(v, v.samples, out, frames, master)
+                           : MixVoice<2>(v, v.samples, out, frames, master);
+}
+
+template <int ClipChannels, class Sample>
+bool AudioMixer::MixVoice(Voice& v, const Sample* s, float* out, int frames, float master) {
     const uint64_t end = uint64_t(v.frames) << 32;
     const uint64_t lastPair = uint64_t(v.frames - 1) << 32; // below this, frame idx+1 exists
     const uint64_t step = v.step;
@@ -155,14 +178,16 @@ template <int ClipChannels> bool AudioMixer::MixVoice(Voice& v, float* out, int 
                 uint32_t idx = static_cast<uint32_t>(pos >> 32);
                 float frac = static_cast<float>(static_cast<uint32_t>(pos)) * fracScale;
                 if constexpr (ClipChannels == 1) {
-                    float a = s[idx];
-                    float x = (a + (s[idx + 1] - a) * frac) * g;
+                    float a = Read(s[idx]);
+                    float x = (a + (Read(s[idx + 1]) - a) * frac) * g;
                     o[0] += x;
                     o[1] += x;
                 } else {
-                    const float* p = s + 2 * idx;
-                    o[0] += (p[0] + (p[2] - p[0]) * frac) * g;
-                    o[1] += (p[1] + (p[3] - p[1]) * frac) * g;
+                    const Sample* p = s + 2 * idx;
+                    float l = Read(p[0]);
+                    float r = Read(p[1]);
+                    o[0] += (l + (Read(p[2]) - l) * frac) * g;
+                    o[1] += (r + (Read(p[3]) - r) * frac) * g;
                 }
                 o += 2;
                 g += dg;
@@ -176,8 +201,8 @@ template <int ClipChannels> bool AudioMixer::MixVoice(Voice& v, float* out, int 
         float frac = static_cast<float>(static_cast<uint32_t>(pos)) * fracScale;
         for (int c = 0; c < 2; ++c) {
             int ch = ClipChannels == 1 ? 0 : c;
-            float a = s[idx * ClipChannels + ch];
-            float b = v.loop ? s[ch] : 0.0f;
+            float a = Read(s[idx * ClipChannels + ch]);
+            float b = v.loop ? Read(s[ch]) : 0.0f;
             out[2 * i + c] += (a + (b - a) * frac) * g;
         }
         g += dg;
@@ -225,9 +250,7 @@ void AudioMixer::Mix(float* out, int frames) {
         if (!v.active || v.paused) {
             continue;
         }
-        bool alive = out == nullptr    ? AdvanceVoice(v, frames)
-                     : v.channels == 1 ? MixVoice<1>(v, out, frames, master)
-                                       : MixVoice<2>(v, out, frames, master);
+        bool alive = out == nullptr ? AdvanceVoice(v, frames) : MixVoice(v, out, frames, master);
         if (alive) {
             Publish(slot);
         } else {

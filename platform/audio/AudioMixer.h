@@ -51,6 +51,7 @@ private:
         bool active = false;
         uint64_t id = 0;
         const float* samples = nullptr;
+        const int16_t* pcm16 = nullptr; // instead of samples
         uint32_t frames = 0;
         uint8_t channels = 1;
         double rateRatio = 1;  // clip rate over output rate
@@ -70,7 +71,9 @@ private:
     void SetParams(Voice& v, const VoiceParams& p);
     void Finish(int slot);
     // Returns false when the voice ended inside the span.
-    template <int ClipChannels> bool MixVoice(Voice& v, float* out, int frames, float master);
+    template <int ClipChannels, class Sample>
+    bool MixVoice(Voice& v, const Sample* s, float* out, int frames, float master);
+    bool MixVoice(Voice& v, float* out, int frames, float master);
     bool AdvanceVoice(Voice& v, int frames);
     void Publish(int slot);
 

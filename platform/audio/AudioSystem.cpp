@@ -151,7 +151,8 @@ VoiceHandle AudioSystem::Start(std::shared_ptr<const AudioClip> clip, const Voic
     c.slot = slot;
     c.voiceId = ++_nextVoiceId;
     c.params = params;
-    c.samples = clip->Samples().data();
+    c.samples = clip->Samples().Floats();
+    c.pcm16 = clip->Samples().Pcm16();
     c.frames = static_cast<uint32_t>(clip->Frames());
     c.channels = static_cast<uint8_t>(clip->Channels());
     c.sampleRate = clip->SampleRate();

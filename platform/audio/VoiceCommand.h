@@ -22,9 +22,10 @@ struct VoiceCommand {
     uint64_t voiceId = 0;
     uint64_t sequence = 0;
     VoiceParams params;
-    // Start only: the clip's interleaved samples, kept alive by the game thread
-    // until the mixer has acknowledged the voice's end.
+    // Start only: the clip's interleaved samples, as floats or as 16-bit values (one of the
+    // two), kept alive by the game thread until the mixer has acknowledged the voice's end.
     const float* samples = nullptr;
+    const int16_t* pcm16 = nullptr;
     uint32_t frames = 0;
     uint8_t channels = 1;
     int sampleRate = 0;

@@ -66,7 +66,7 @@ void SceneHost::Clear() {
 }
 
 SceneObject* SceneHost::Adopt(std::unique_ptr<SceneObject> object) {
-    object->_hostIndex = _objects.size();
+    object->_hostIndex = static_cast<uint32_t>(_objects.size());
     _objects.push_back(std::move(object));
     return _objects.back().get();
 }
@@ -250,7 +250,7 @@ void SceneHost::DestroyObjectTree(SceneObject* root) {
         std::unique_ptr<SceneObject> owned = std::move(_objects[index]);
         if (index + 1 != _objects.size()) {
             _objects[index] = std::move(_objects.back());
-            _objects[index]->_hostIndex = index;
+            _objects[index]->_hostIndex = static_cast<uint32_t>(index);
         }
         _objects.pop_back();
         owned.reset();

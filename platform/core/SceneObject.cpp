@@ -8,6 +8,8 @@
 
 namespace Platform {
 
+static_assert(sizeof(SceneObject) <= 96, "a scene object fits the allocator's 96-byte size");
+
 namespace {
 void SetSceneOfTree(SceneObject& root, Scene* scene);
 }
@@ -24,7 +26,8 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 }
 
 SceneObject* SceneObject::CreateWithTransform(std::string name, Transform* parent,
-                                              std::unique_ptr<Transform> transform, Scene* scene, bool held) {
+                                              std::unique_ptr<Transform> transform, Scene* scene, bool held,
+                                              size_t componentCount) {
     SceneHost& host = SceneHost::Get();
     std::unique_ptr<SceneObject> object(new SceneObject());
     object->_name = std::move(name);
@@ -33,7 +36,7 @@ SceneObject* SceneObject::CreateWithTransform(std::string name, Transform* paren
     t->_object = object.get();
     t->_transform = t;
     object->_transform = t;
-    object->_components.reserve(4); // most objects carry a few components; spares regrowth
+    object->_components.reserve(std::max<size_t>(componentCount, 1));
     object->_components.push_back(std::move(transform));
     SceneObject* raw = host.Adopt(std::move(object));
     if (parent != nullptr) {
@@ -62,7 +65,7 @@ void SceneObject::SetLayer(int layer) {
         return;
     }
     if (_layer != layer) {
-        _layer = layer;
+        _layer = static_cast<uint8_t>(layer);
         ++_layerChanges;
     }
 }

@@ -29,10 +29,13 @@ public:
     template <class T> static SceneObject* CreateWith(std::string name, Transform* parent = nullptr);
     // Full form used by loaders and cloning. A held object stays inactive in the
     // hierarchy, running no hooks, until Release() — so a whole tree can be built and
-    // its references resolved before anything in it wakes up.
+    // its references resolved before anything in it wakes up. `componentCount`, the
+    // transform included, is room made up front: a clone knows its exact count, and a
+    // horde of objects each with spare room costs megabytes.
+    static constexpr size_t DefaultComponentRoom = 4;
     static SceneObject* CreateWithTransform(std::string name, Transform* parent,
                                             std::unique_ptr<Transform> transform, Scene* scene = nullptr,
-                                            bool held = false);
+                                            bool held = false, size_t componentCount = DefaultComponentRoom);
     void Release();
     bool IsHeld() const { return _held; }
 
@@ -89,17 +92,19 @@ private:
     static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out);
     template <class T> static T* FindInChildren(const SceneObject& o, bool includeInactive);
 
+    // Packed to 96 bytes: a horde has hundreds of thousands of objects, and the allocator
+    // rounds anything bigger up to its next size.
     std::string _name;
-    int _layer = 0;
+    uint32_t _hostIndex = 0;
+    uint8_t _layer = 0; // 0 to 31
+    bool _activeSelf : 1 = true;
+    bool _activeInHierarchy : 1 = false;
+    bool _held : 1 = false; // under construction: not active until released
+    bool _destroyRequested : 1 = false;
     static inline uint64_t _layerChanges = 0;
-    bool _activeSelf = true;
-    bool _activeInHierarchy = false;
-    bool _held = false; // under construction: not active until released
-    bool _destroyRequested = false;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components; // the transform is the first
     Scene* _scene = nullptr;
-    size_t _hostIndex = 0;
 };
 
 template <class T> SceneObject* SceneObject::CreateWith(std::string name, Transform* parent) {

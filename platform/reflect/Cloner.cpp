@@ -83,8 +83,8 @@ SceneObject* CopyObject(const SceneObject& original, Transform* parent, bool hel
     } else {
         transform = std::make_unique<Transform>();
     }
-    SceneObject* copy =
-        SceneObject::CreateWithTransform(original.Name(), parent, std::move(transform), nullptr, held);
+    SceneObject* copy = SceneObject::CreateWithTransform(original.Name(), parent, std::move(transform),
+                                                         nullptr, held, original.Components().size());
     copy->SetLayer(original.Layer());
     copy->SetActive(original.ActiveSelf());
     Transform* ct = copy->GetTransform();

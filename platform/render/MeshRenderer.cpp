@@ -60,21 +60,23 @@ void MeshRenderer::Refresh() const {
     _seenVersion = version;
     _seenMesh = _mesh.get();
     _seenMeshVersion = meshVersion;
-    _world = t->LocalToWorldMatrix();
+    const glm::mat4& world = t->LocalToWorldMatrix();
     if (_mesh) {
-        _boundsCenter = glm::vec3(_world * glm::vec4(_mesh->BoundsCenter(), 1));
-        float scale = std::max({glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])),
-                                glm::length(glm::vec3(_world[2]))});
+        _boundsCenter = glm::vec3(world * glm::vec4(_mesh->BoundsCenter(), 1));
+        float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                glm::length(glm::vec3(world[2]))});
         _boundsRadius = _mesh->BoundsRadius() * scale;
     } else {
-        _boundsCenter = glm::vec3(_world[3]);
+        _boundsCenter = glm::vec3(world[3]);
         _boundsRadius = 0;
     }
 }
 
+// The transform keeps its world matrix up to date already; a copy per renderer would cost a
+// horde of many-part characters megabytes for nothing.
 const glm::mat4& MeshRenderer::WorldMatrix() const {
     Refresh();
-    return _world;
+    return GetTransform()->LocalToWorldMatrix();
 }
 
 glm::vec3 MeshRenderer::WorldBoundsCenter() const {

@@ -33,7 +33,7 @@ public:
     std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
 
-    // World matrix and bounding sphere, recomputed only when the transform moved.
+    // World matrix (the transform's) and bounding sphere, recomputed only when the transform moved.
     const glm::mat4& WorldMatrix() const;
     glm::vec3 WorldBoundsCenter() const;
     float WorldBoundsRadius() const;
@@ -58,7 +58,6 @@ private:
     mutable uint64_t _seenVersion = 0;
     mutable const Mesh* _seenMesh = nullptr;
     mutable uint64_t _seenMeshVersion = 0;
-    mutable glm::mat4 _world{1};
     mutable glm::vec3 _boundsCenter{0};
     mutable float _boundsRadius = 0;
 };

@@ -1,10 +1,13 @@
 // The mixer on its own: resampling, loop points and the limiter.
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSamples.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 using namespace Platform;
@@ -92,6 +95,60 @@ TEST_F(Mixer, GainChangesRampOverABufferInsteadOfClicking) {
     }
     EXPECT_EQ(mixer.LastAppliedSequence(), sequence);
 }
+
+// Clips read from 16-bit files keep their 16-bit values; played, they must sound exactly like
+// the same file converted to float: the same scale, the same sides, the same loop seam.
+struct Pcm16Case {
+    const char* name;
+    int channels;
+    float pitch;
+    bool loop;
+};
+
+class Pcm16Mix : public ::testing::TestWithParam<Pcm16Case> {};
+
+TEST_P(Pcm16Mix, SoundsExactlyLikeItsFloatConversion) {
+    const Pcm16Case& c = GetParam();
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < 64 * c.channels; ++i) {
+        pcm.push_back(static_cast<int16_t>((i * 7919) % 65536 - 32768));
+    }
+    std::vector<float> floats;
+    for (int16_t s : pcm) {
+        floats.push_back(AudioSamples::FromPcm16(s));
+    }
+    auto play = [&](bool asPcm16) {
+        AudioMixer mixer{48000, 2};
+        VoiceCommand v;
+        v.kind = VoiceCommand::Kind::Start;
+        v.slot = 0;
+        v.voiceId = 1;
+        v.sequence = 1;
+        v.params = {0.25f, c.pitch, c.loop, false};
+        if (asPcm16) {
+            v.pcm16 = pcm.data();
+        } else {
+            v.samples = floats.data();
+        }
+        v.frames = static_cast<uint32_t>(pcm.size() / static_cast<size_t>(c.channels));
+        v.channels = static_cast<uint8_t>(c.channels);
+        v.sampleRate = 44100;
+        mixer.Apply(v);
+        std::vector<float> out(300 * 2);
+        mixer.Mix(out.data(), 300);
+        return out;
+    };
+    std::vector<float> fromFloats = play(false);
+    EXPECT_EQ(play(true), fromFloats);
+    EXPECT_NE(fromFloats, std::vector<float>(fromFloats.size(), 0.0f)) << "the case plays something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, Pcm16Mix,
+                         ::testing::Values(Pcm16Case{"Mono", 1, 1, false},
+                                           Pcm16Case{"StereoPitched", 2, 1.3f, false},
+                                           Pcm16Case{"MonoLooped", 1, 0.7f, true},
+                                           Pcm16Case{"StereoLooped", 2, 2.1f, true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Limiter, PassesQuietSignalsAndBendsLoudOnesBelowFullScale) {
     for (float x : {0.0f, 0.3f, -0.6f, AudioMixer::LimiterKnee}) {
