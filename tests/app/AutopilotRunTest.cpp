@@ -60,6 +60,14 @@ protected:
         return Platform::Program::Run(options, hooks);
     }
 
+    // As Run, but the run also ends as soon as `keepGoing` says so after a frame.
+    int RunWhile(const Platform::LaunchOptions& options, std::function<bool()> keepGoing) {
+        Platform::Program::Hooks hooks = GameProgram::Hooks();
+        auto game = hooks.afterFrame;
+        hooks.afterFrame = [keepGoing, game](Platform::SceneHost& host) { return keepGoing() && game(host); };
+        return Platform::Program::Run(options, hooks);
+    }
+
     static std::vector<std::string> Lines(const std::string& file) {
         std::vector<std::string> lines;
         std::ifstream in(file);
@@ -346,4 +354,56 @@ TEST_F(ProgramRun, UntilPlayableStopsAtTheStartPageAndSaysWhen) {
     ASSERT_TRUE(report.is_object());
     EXPECT_EQ(report["scene"], "Game");
     EXPECT_LT(report["frames"].get<int>(), 10) << "it stops as soon as the start page waits";
+}
+
+// The whole loop a player goes through, driven only by input: the autopilot presses keys
+// and moves the stick as a person would, and the development key (with --cheats) is
+// pressed once in the fight for a level-up, so the run does not wait on the experience
+// curve: start, the first choice, a fight, a level-up choice, the fall, Restart, and the
+// next run's first choice.
+TEST_F(ProgramRun, InputAloneTakesALevelFromStartThroughALevelUpAndAFallToARestart) {
+    // The run ends as soon as the story is complete; the length is only a bound.
+    Platform::LaunchOptions options = Autopilot(5, 240);
+    options.horde = 150; // a crowd that brings the hero down soon
+    options.cheats = true;
+    options.eventsFile = File("events.jsonl");
+    int fightFrames = 0;
+    bool fell = false;
+    auto pressForALevel = [&fightFrames, &fell] {
+        Game::LevelManager* level = Game::LevelManager::Instance();
+        Game::ELevelState state = level != nullptr ? level->CurrentLevelState() : Game::ELevelState::Start;
+        fightFrames += state == Game::ELevelState::Gameplay ? 1 : 0;
+        if (fightFrames == 120) {
+            Platform::Input::ReportKey(Platform::Key::Space, true);
+        } else if (fightFrames == 121) {
+            Platform::Input::ReportKey(Platform::Key::Space, false);
+        }
+        fell = fell || state == Game::ELevelState::Lose;
+        // Done once the restarted level has offered its first choice.
+        return !(fell && state == Game::ELevelState::SelectionUpgrades);
+    };
+    ASSERT_EQ(RunWhile(options, pressForALevel), 0);
+    // The level-up opens its panel before the journal hears of the level.
+    const std::vector<std::string> wanted = {"levelState Start",    "upgradePanelOpened", "upgradeChosen key",
+                                             "levelState Gameplay", "upgradePanelOpened", "levelUp",
+                                             "upgradeChosen key",   "heroDeath",          "levelState Lose",
+                                             "levelState Start",    "upgradePanelOpened"};
+    size_t next = 0;
+    std::string story;
+    for (const std::string& text : Lines(options.eventsFile)) {
+        nlohmann::json e = nlohmann::json::parse(text);
+        std::string event = e["event"].get<std::string>();
+        if (event == "levelState") {
+            event += " " + e["state"].get<std::string>();
+        } else if (event == "upgradeChosen") {
+            event += " " + e["by"].get<std::string>();
+        }
+        if (event.rfind("level", 0) == 0 || event.rfind("upgrade", 0) == 0 || event == "heroDeath") {
+            story += event + "; ";
+        }
+        if (next < wanted.size() && event == wanted[next]) {
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, wanted.size()) << story;
 }
