@@ -22,6 +22,9 @@ constexpr float EnemyReachShare = 0.5f;
 constexpr float FightingReachShare = 0.3f;
 // How far the engaged distance may stray from the fighting range, in units.
 constexpr float EngageSpread = 1.0f;
+// Terms below e^-Negligible are left out, and with them the cost of their exponentials:
+// most of a crowd is far from any one point.
+constexpr float Negligible = 9.0f;
 // Beyond the fighting range by this much nobody is engaged, and the hero seeks the
 // nearest enemy.
 constexpr float HuntBeyond = 3.0f;
@@ -67,7 +70,9 @@ float AutopilotSteering::Danger(const WorldView& view, glm::vec2 direction) {
         float weight = 1.0f / static_cast<float>(step);
         for (glm::vec2 enemy : view.enemies) {
             float gap = std::max(0.0f, glm::length(at - enemy) - reach);
-            danger += weight * std::exp(-gap * gap / spread);
+            if (gap * gap < Negligible * spread) {
+                danger += weight * std::exp(-gap * gap / spread);
+            }
         }
     }
     return danger;
@@ -85,7 +90,9 @@ float AutopilotSteering::Engagement(const WorldView& view, glm::vec2 direction) 
         float here = 0;
         for (glm::vec2 enemy : view.enemies) {
             float off = glm::length(at - enemy) - view.fightingRange;
-            here += std::exp(-off * off / spread);
+            if (off * off < Negligible * spread) {
+                here += std::exp(-off * off / spread);
+            }
         }
         engaged += std::min(here, EngageCap) / static_cast<float>(step);
     }
