@@ -93,6 +93,10 @@ void Autopilot::PickUpgrade() {
     size_t index = UpgradeRule::Choose(_offers, _ownsDamage, LastMinutes());
     if (index < _offers.size() && _offers[index].dealsDamage) {
         _ownsDamage = true;
+        float reach = _offers[index].reach;
+        if (reach > 0 && (_fightingRange <= 0 || reach < _fightingRange)) {
+            _fightingRange = reach;
+        }
     }
     Tap(ChoiceKeys[std::min(index, ChoiceKeys.size() - 1)]);
 }
@@ -125,6 +129,7 @@ void Autopilot::Steer(const Game::Player& hero) {
     }
     WorldView view = AutopilotSenses::Look(hero);
     view.heroSpeed = std::max(_heroSpeed, 1.0f);
+    view.fightingRange = _fightingRange;
     if (--_framesToStillThings <= 0) {
         _obstacles = AutopilotSenses::Obstacles(hero);
         AutopilotSenses::LookForPickups(hero, view);
@@ -156,6 +161,7 @@ void Autopilot::Step() {
         _seenHero = false;
         _losses.clear();
         _ownsDamage = false;
+        _fightingRange = 0;
         if (pressNow) {
             Tap(Platform::Key::Return);
         }

@@ -74,6 +74,8 @@ private:
     int _framesToStillThings = 0;
     std::vector<UpgradeRule::Offer> _offers;
     bool _ownsDamage = false;
+    // The nearest reach among the damaging skills taken; 0 before the first.
+    float _fightingRange = 0;
     // Health lost, with the game time it was lost at, over the rule's window.
     std::deque<std::pair<double, float>> _losses;
     float _maxHealth = 0;

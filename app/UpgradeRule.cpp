@@ -1,6 +1,9 @@
 #include "UpgradeRule.h"
 
+#include "game/skills/AuraDamage.h"
 #include "game/skills/IDamagableSkill.h"
+#include "game/skills/ProjectileSpawner.h"
+#include "game/skills/RotatePartsAroundSkill.h"
 #include "game/skills/SkillBase.h"
 
 #include <algorithm>
@@ -23,6 +26,17 @@ bool CallsAny(const Game::SkillBase& skill, std::initializer_list<std::string_vi
     }
     return false;
 }
+
+float ReachOf(const Game::SkillBase& skill) {
+    if (dynamic_cast<const Game::AuraDamage*>(&skill) != nullptr ||
+        dynamic_cast<const Game::RotatePartsAroundSkill*>(&skill) != nullptr) {
+        return UpgradeRule::CloseReach;
+    }
+    if (dynamic_cast<const Game::ProjectileSpawner*>(&skill) != nullptr) {
+        return UpgradeRule::DroppedReach;
+    }
+    return UpgradeRule::AimedReach;
+}
 } // namespace
 
 UpgradeRule::Offer UpgradeRule::Describe(const Game::SkillBase& skill) {
@@ -31,6 +45,7 @@ UpgradeRule::Offer UpgradeRule::Describe(const Game::SkillBase& skill) {
                         CallsAny(skill, {"IncreaseDamage", "ReduceInterval"});
     offer.defends = CallsAny(skill, {"Armor", "Miss", "Health"});
     offer.owned = skill.IsActive() || skill.Level() > 0;
+    offer.reach = offer.dealsDamage ? ReachOf(skill) : 0;
     return offer;
 }
 

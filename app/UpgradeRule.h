@@ -23,6 +23,9 @@ public:
         bool dealsDamage = false; // the skill attacks, or its next level raises its damage
         bool defends = false;     // its next level raises armor, miss chance or health
         bool owned = false;
+        // Units from the hero at which the skill hits best, by its kind; 0 when it deals no
+        // damage.
+        float reach = 0;
     };
 
     struct Recent {
@@ -31,6 +34,12 @@ public:
 
     // Health lost over the window, as a share of the maximum, that counts as hurt.
     static constexpr float HurtShare = 1.0f / 3.0f;
+    // Where skills of each kind hit: around the hero (aura, orbiting parts) a step off
+    // its flanks; dropped or fired straight on (bombs, shards), a little farther; aimed
+    // at a target in a radius or ahead (shooters, beam, shield, hammer), well inside it.
+    static constexpr float CloseReach = 2.2f;
+    static constexpr float DroppedReach = 3.0f;
+    static constexpr float AimedReach = 4.5f;
     // Game seconds the rule looks back over.
     static constexpr double WindowSeconds = 120.0;
 

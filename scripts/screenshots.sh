@@ -67,9 +67,10 @@ shoot upgrade-panel.png --replay "$WORK/panel.replay"
 # Three minutes of the autopilot's play, in real time.
 shoot fight-minute-3.png --autopilot --seed 3 --seconds 180
 
-# Enter starts; the hero then runs straight on into a horde. A headless pass finds the
+# Enter starts, Enter again takes the first choice's highlighted offer; the hero then runs
+# straight on into a horde. A headless pass finds the
 # frame it falls, and the picture is taken two seconds later, with the lose page up.
-replay "$WORK/probe.replay" 36000 400 yes 30
+replay "$WORK/probe.replay" 36000 400 yes 30 90
 "$GAME" --headless --replay "$WORK/probe.replay" --events "$WORK/probe.jsonl" >/dev/null 2>&1 || true
 fell=$(/usr/bin/python3 -c "
 import json, sys
@@ -82,7 +83,7 @@ if [ -z "$fell" ]; then
   echo "screenshots: the hero did not fall in the probe run; no lose page taken" >&2
   exit 1
 fi
-replay "$WORK/lose.replay" $((fell + 120)) 400 no 30
+replay "$WORK/lose.replay" $((fell + 120)) 400 no 30 90
 shoot lose.png --replay "$WORK/lose.replay"
 
 if [ -n "${1:-}" ]; then

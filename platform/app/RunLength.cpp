@@ -17,11 +17,14 @@ double RunLength::HeadlessStep(double speed) {
 
 RunLength::RunLength(const LaunchOptions& options, bool headless)
     : _startFrame(Time::FrameCount()), _startTime(Time::UnscaledTime()) {
+    // Both may be given (a replay of a timed run plays its frames on the run's clock), and
+    // then the run ends at whichever comes first, its last step cut to the time as before.
     if (options.frames) {
         _frames = *options.frames;
-    } else if (options.seconds) {
+    }
+    if (options.seconds) {
         _seconds = std::min(*options.seconds, MaxSeconds);
-    } else if (headless) {
+    } else if (headless && !options.frames) {
         _seconds = DefaultHeadlessSeconds;
     }
 }
@@ -31,8 +34,8 @@ double RunLength::Remaining() const {
 }
 
 bool RunLength::IsOver() const {
-    if (_frames) {
-        return Time::FrameCount() - _startFrame >= *_frames;
+    if (_frames && Time::FrameCount() - _startFrame >= *_frames) {
+        return true;
     }
     if (_seconds) {
         return Remaining() <= TimeTolerance * std::max(1.0, *_seconds);
@@ -45,8 +48,8 @@ double RunLength::NextStep(double wanted) const {
 }
 
 bool RunLength::IsLastFrame(double step) const {
-    if (_frames) {
-        return Time::FrameCount() - _startFrame + 1 >= *_frames;
+    if (_frames && Time::FrameCount() - _startFrame + 1 >= *_frames) {
+        return true;
     }
     if (_seconds) {
         return Remaining() - step <= TimeTolerance * std::max(1.0, *_seconds);

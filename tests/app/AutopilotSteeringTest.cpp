@@ -31,6 +31,13 @@ WorldView View(std::vector<glm::vec2> enemies, std::vector<glm::vec2> experience
     return view;
 }
 
+// The same view for a hero whose skills hit at `range`.
+WorldView Fighting(float range, std::vector<glm::vec2> enemies, std::vector<glm::vec2> experience = {}) {
+    WorldView view = View(std::move(enemies), std::move(experience));
+    view.fightingRange = range;
+    return view;
+}
+
 class Steering : public ::testing::TestWithParam<SteeringCase> {};
 
 } // namespace
@@ -67,7 +74,28 @@ INSTANTIATE_TEST_SUITE_P(
         // A wall ahead and to one side: it turns the open way instead of running into it.
         SteeringCase{"NotIntoScenery", View({}), {0, 1, 15, 14, 13}, East, North, 50},
         // Near the arena's edge with nothing around, it heads back in.
-        SteeringCase{"BackFromTheEdge", View({}, {}, {}, 1.0f, {27, 0}), {}, North, West, 80}),
+        SteeringCase{"BackFromTheEdge", View({}, {}, {}, 1.0f, {27, 0}), {}, North, West, 80},
+        // With skills that hit close, the pack it would flee is where its skills work: it
+        // closes in to brush past the pack's edge.
+        SteeringCase{"ACloseFighterGoesToThePack",
+                     Fighting(2.2f, {{6, 0}, {7, 1}, {7, -1}, {8, 0}}),
+                     {},
+                     North,
+                     East,
+                     60},
+        // Still, a fighter does not run into the enemies right in front of it.
+        SteeringCase{"AFighterDodgesContact",
+                     Fighting(2.2f, {{1.2f, 0}, {1.6f, 0.4f}, {1.6f, -0.4f}}),
+                     {},
+                     East,
+                     West,
+                     110},
+        // Nothing within its reach: it seeks the nearest enemy out rather than an empty arena.
+        SteeringCase{
+            "AFighterHuntsTheNearestEnemy", Fighting(4.5f, {{0, 16}, {-15, -15}}), {}, East, North, 50},
+        // An item beside a fight is still picked up on the way.
+        SteeringCase{
+            "AFighterTakesTheExperience", Fighting(4.5f, {{0, 16}}, {{-3, 0}}), {}, North, West, 60}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SteeringDanger, IsZeroWithoutEnemiesAndGrowsWithTheCrowdAhead) {
@@ -77,4 +105,16 @@ TEST(SteeringDanger, IsZeroWithoutEnemiesAndGrowsWithTheCrowdAhead) {
     WorldView three = View({{3, 0}, {3, 0.5f}, {3, -0.5f}});
     EXPECT_GT(AutopilotSteering::Danger(three, East), AutopilotSteering::Danger(one, East));
     EXPECT_GT(AutopilotSteering::Danger(one, East), AutopilotSteering::Danger(one, West));
+}
+
+TEST(SteeringEngagement, CountsEnemiesAtTheFightingRangeUpToACrowd) {
+    EXPECT_EQ(AutopilotSteering::Engagement(View({{3, 0}}), East), 0.0f) << "without a skill nothing engages";
+    WorldView one = Fighting(2.2f, {{4, 2}});
+    EXPECT_GT(AutopilotSteering::Engagement(one, East), AutopilotSteering::Engagement(one, West));
+    std::vector<glm::vec2> horde;
+    for (int i = 0; i < 40; ++i) {
+        horde.push_back({4.0f + 0.01f * static_cast<float>(i), 2.0f});
+    }
+    float crowded = AutopilotSteering::Engagement(Fighting(2.2f, horde), East);
+    EXPECT_LE(crowded, AutopilotSteering::EngageCap * 2) << "a horde engages no more than a capped crowd";
 }

@@ -57,6 +57,7 @@ struct DescribeCase {
     bool active;
     bool dealsDamage;
     bool defends;
+    float reach = 0;
 };
 
 class Describe : public ::testing::TestWithParam<DescribeCase> {
@@ -81,14 +82,17 @@ TEST_P(Describe, ReadsAnOfferFromItsNextLevelsCalls) {
     EXPECT_EQ(offer.dealsDamage, c.dealsDamage);
     EXPECT_EQ(offer.defends, c.defends);
     EXPECT_EQ(offer.owned, c.active);
+    EXPECT_EQ(offer.reach, c.reach) << "a skill that deals no damage has no reach to keep";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Skills, Describe,
-    ::testing::Values(DescribeCase{"Armor", {"AddArmorForPlayer"}, false, false, true},
-                      DescribeCase{"Miss", {"AddMissForPlayer"}, true, false, true},
-                      DescribeCase{"SpeedIsNeither", {"AddMoveSpeedForPlayer"}, false, false, false},
-                      DescribeCase{"Damage", {"IncreaseDamage"}, true, true, false},
-                      DescribeCase{"Interval", {"ReduceInterval"}, false, true, false},
-                      DescribeCase{"Both", {"IncreaseDamage", "AddArmorForPlayer"}, false, true, true}),
+    ::testing::Values(
+        DescribeCase{"Armor", {"AddArmorForPlayer"}, false, false, true},
+        DescribeCase{"Miss", {"AddMissForPlayer"}, true, false, true},
+        DescribeCase{"SpeedIsNeither", {"AddMoveSpeedForPlayer"}, false, false, false},
+        DescribeCase{"Damage", {"IncreaseDamage"}, true, true, false, UpgradeRule::AimedReach},
+        DescribeCase{"Interval", {"ReduceInterval"}, false, true, false, UpgradeRule::AimedReach},
+        DescribeCase{
+            "Both", {"IncreaseDamage", "AddArmorForPlayer"}, false, true, true, UpgradeRule::AimedReach}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
