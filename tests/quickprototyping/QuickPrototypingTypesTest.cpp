@@ -1,11 +1,9 @@
 #include "WidgetFixture.h"
 
-#include "platform/reflect/TypeRegistry.h"
 #include "quickprototyping/QuickPrototypingTypes.h"
+#include "tests/platform/AuthoredFieldNames.h"
 
 namespace WidgetTest {
-
-using Platform::TypeRegistry;
 
 namespace {
 
@@ -21,16 +19,7 @@ class WidgetTypes : public WidgetFixture, public ::testing::WithParamInterface<T
 
 TEST_P(WidgetTypes, ContentCanMakeEachTypeAndNameItsAuthoredFieldsInOrder) {
     QuickPrototyping::QuickPrototypingTypes::Register();
-    const auto* type = TypeRegistry::Find(GetParam().type);
-    ASSERT_NE(type, nullptr);
-    ASSERT_TRUE(type->create);
-    auto component = type->create();
-    std::vector<std::string> names;
-    Platform::FieldList list = Platform::FieldList::Of(*component);
-    for (const auto& entry : list.Entries()) {
-        names.emplace_back(entry.name);
-    }
-    EXPECT_EQ(names, GetParam().fields);
+    EXPECT_EQ(AuthoredFieldNames(GetParam().type), GetParam().fields);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,8 @@
 #include "SmartUIFixture.h"
 
-#include "platform/reflect/TypeRegistry.h"
 #include "smartui/Page_SUI.h"
 #include "smartui/SmartUITypes.h"
+#include "tests/platform/AuthoredFieldNames.h"
 
 #include <ostream>
 #include <string>
@@ -26,16 +26,7 @@ class SmartUITypes : public SmartUIFixture, public ::testing::WithParamInterface
 
 TEST_P(SmartUITypes, ContentCanMakeEachTypeAndNameItsAuthoredFieldsInOrder) {
     SmartUI::SmartUITypes::Register();
-    const auto* type = TypeRegistry::Find(GetParam().type);
-    ASSERT_NE(type, nullptr);
-    ASSERT_TRUE(type->create);
-    auto component = type->create();
-    std::vector<std::string> names;
-    Platform::FieldList list = Platform::FieldList::Of(*component);
-    for (const auto& entry : list.Entries()) {
-        names.emplace_back(entry.name);
-    }
-    EXPECT_EQ(names, GetParam().fields);
+    EXPECT_EQ(AuthoredFieldNames(GetParam().type), GetParam().fields);
 }
 
 const std::vector<std::string> Base{"_showDelay", "_duration", "_unscaledTime"};
