@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include "platform/reflect/ReadContext.h"
 #include "platform/render/PrimitiveMeshes.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ const std::vector<std::string>& Mesh::BuiltinNames() {
 }
 
 void FieldTraits<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& d, const nlohmann::json& j,
-                                              ReadContext&) {
+                                              ReadContext& ctx) {
     d.reset();
     if (j.is_null()) {
         return;
@@ -105,19 +106,27 @@ void FieldTraits<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& d, const nl
     if (!j.is_string()) {
         throw FieldError("expected a mesh name, got " + JsonKind(j));
     }
-    d = Mesh::Builtin(j.get<std::string>());
+    const std::string name = j.get<std::string>();
+    if (name.ends_with(".mesh.json")) {
+        d = std::dynamic_pointer_cast<Mesh>(ctx.LoadAsset(typeid(Mesh), name));
+        if (!d) {
+            throw FieldError("'" + name + "' is not a mesh");
+        }
+        return;
+    }
+    d = Mesh::Builtin(name);
     if (!d) {
         std::string known;
         for (auto& n : Mesh::BuiltinNames()) {
             known += (known.empty() ? "" : ", ") + n;
         }
-        throw FieldError("'" + j.get<std::string>() + "' is not a mesh (known: " + known + ")");
+        throw FieldError("'" + name + "' is not a mesh (known: " + known + ", or a file meshes/*.mesh.json)");
     }
 }
 
 void FieldTraits<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& s, const WriteContext&,
                                                nlohmann::json& out) {
-    out = s ? nlohmann::json(s->Name()) : nlohmann::json(nullptr);
+    out = !s ? nlohmann::json(nullptr) : nlohmann::json(s->AssetPath().empty() ? s->Name() : s->AssetPath());
 }
 
 } // namespace Platform

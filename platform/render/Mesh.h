@@ -74,7 +74,8 @@ private:
     std::vector<std::shared_ptr<Mesh>> _coarser;
 };
 
-// Content names meshes by their built-in name ("mesh": "sphere").
+// Content names meshes by their built-in name ("mesh": "sphere") or by a mesh file
+// ("mesh": "meshes/enemy_head.mesh.json").
 template <> struct FieldTraits<std::shared_ptr<Mesh>> {
     static const char* Name() { return "mesh"; }
     static void Copy(std::shared_ptr<Mesh>& d, const std::shared_ptr<Mesh>& s, const CloneMap&) { d = s; }

@@ -9,6 +9,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
@@ -45,6 +46,7 @@ void RenderTypes::Register() {
                            ImpostorSource>();
 
     AssetLibrary::RegisterLoader<Material>(&Material::LoadFile);
+    AssetLibrary::RegisterLoader<Mesh>(&MeshFile::Load);
     AssetLibrary::RegisterLoader<Texture2D>(&Texture2D::LoadFile);
     AssetLibrary::RegisterLoader<Sprite>([](const std::filesystem::path& file) {
         auto sprite = Sprite::Create(Texture2D::LoadFile(file));
