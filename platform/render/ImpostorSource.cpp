@@ -15,6 +15,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
+#include <set>
 
 namespace Platform {
 
@@ -22,6 +23,36 @@ void ImpostorSource::Reflect(Fields& f) {
     f("key", _key);
     f("minDistance", _minDistance);
     f("cycleState", _cycleState);
+    f("reduced", _reduced);
+    f("reducedPixels", _reducedPixels);
+}
+
+void ImpostorSource::SetReduced(std::vector<ReducedPart> parts) {
+    _reduced = std::move(parts);
+    CheckReduced();
+}
+
+void ImpostorSource::SetReducedPixels(float pixels) {
+    if (std::isfinite(pixels) && pixels >= 0) {
+        _reducedPixels = pixels;
+    }
+}
+
+void ImpostorSource::CheckReduced() {
+    _reducedSound = !_reduced.empty();
+    for (size_t i = 0; i < _reduced.size() && _reducedSound; ++i) {
+        std::string fault = _reduced[i].Fault();
+        if (fault.empty()) {
+            continue;
+        }
+        _reducedSound = false;
+        // A horde clones one template: one report per look is enough to find the entry.
+        static std::set<std::string> reported;
+        if (reported.insert(Key() + ":" + std::to_string(i)).second) {
+            Log::Error("ImpostorSource on '" + Name() + "': reduced part " + std::to_string(i) + " " + fault +
+                       "; the character is drawn at full detail");
+        }
+    }
 }
 
 void ImpostorSource::SetCycleState(std::string state) {
@@ -65,6 +96,11 @@ void ImpostorSource::Awake() {
         Log::Warning("ImpostorSource on '" + Name() + "': minDistance must be 0 or more metres; using 15");
         _minDistance = 15;
     }
+    if (!std::isfinite(_reducedPixels) || _reducedPixels < 0) {
+        Log::Warning("ImpostorSource on '" + Name() + "': reducedPixels must be 0 or more pixels; using 96");
+        _reducedPixels = 96;
+    }
+    CheckReduced();
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/render/CharacterDetail.h"
+#include "platform/render/ReducedPart.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -24,6 +26,13 @@ class MeshRenderer;
 // With a `cycleState` (a looping state of the Animator on or below the root, such as
 // its run), the pictures are taken in a few poses of that state, and each far character
 // shows the pose nearest its own animator's time in it, so a far crowd runs.
+//
+// With `reduced` parts (each bone's rigid parts joined into one coarser mesh, as the
+// character baker writes them), a character smaller on screen than `reducedPixels`, or
+// one the budget has no room for that is too near for a picture, is drawn from those
+// instead of its parts. They stand for the parts as authored: a character whose parts
+// change while it plays lists none. A faulty entry leaves the whole character at full
+// detail, since a missing bone would leave a hole.
 class ImpostorSource : public Behaviour {
 public:
     static constexpr std::string_view ContentName = "ImpostorSource";
@@ -43,6 +52,18 @@ public:
     // The pose, of a cycle taken in `phases` poses, this character is in now; 0 when its
     // animator plays another state.
     int Phase(int phases) const;
+
+    // The reduced parts as authored, and whether they are drawn (every entry is sound).
+    const std::vector<ReducedPart>& Reduced() const { return _reduced; }
+    void SetReduced(std::vector<ReducedPart> parts);
+    bool HasReduced() const { return _reducedSound; }
+    // Projected diameter in pixels below which the reduced parts are drawn.
+    float ReducedPixels() const { return _reducedPixels; }
+    void SetReducedPixels(float pixels);
+    // The renderer remembers the detail a character was last drawn at, so one that
+    // hovers at a threshold size does not flicker between two.
+    CharacterTier LastTier() const { return _lastTier; }
+    void SetLastTier(CharacterTier tier) const { _lastTier = tier; }
 
     const std::vector<MeshRenderer*>& Parts() const { return _parts; }
     // Bumped whenever a part joins or leaves, so cached pictures can tell they are stale.
@@ -70,6 +91,11 @@ private:
     std::string _key;
     float _minDistance = 15;
     std::string _cycleState;
+    std::vector<ReducedPart> _reduced;
+    float _reducedPixels = 96;
+    bool _reducedSound = false;
+    mutable CharacterTier _lastTier = CharacterTier::Full;
+    void CheckReduced();
     // Found on first use after the source is enabled.
     mutable Ref<Animator> _animator;
     mutable bool _animatorSought = false;

@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CharacterDetail.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/GlRenderBackend.h"
@@ -181,20 +182,24 @@ int Renderer::CollectRenderer(const MeshRenderer& r, const Camera& camera, const
     if (full == nullptr || full->SubmeshCount() == 0 || !camera.SeesLayer(r.GetSceneObject()->Layer())) {
         return 0;
     }
-    glm::vec3 centre = r.WorldBoundsCenter();
-    float radius = r.WorldBoundsRadius();
+    return CollectMesh(*full, r.SharedMaterials(), r.WorldMatrix(), r.WorldBoundsCenter(),
+                       r.WorldBoundsRadius(), camera, frustum, pass);
+}
+
+int Renderer::CollectMesh(const Mesh& full, const std::vector<std::shared_ptr<Material>>& materials,
+                          const glm::mat4& world, glm::vec3 centre, float radius, const Camera& camera,
+                          const Frustum& frustum, const RenderPass& pass) {
     if (!frustum.IntersectsSphere(centre, radius)) {
         return 0;
     }
     float pixels =
         LevelOfDetail::ProjectedPixels(radius, glm::length(centre - pass.cameraPosition), _focalPixels);
-    const Mesh* mesh = LevelOfDetail::Choose(*full, pixels);
+    const Mesh* mesh = LevelOfDetail::Choose(full, pixels);
     if (mesh == nullptr) {
         _frameStats.skippedParts++;
         return 0;
     }
     glm::vec3 forward = camera.GetTransform()->Forward();
-    const auto& materials = r.SharedMaterials();
     int slots = std::min(std::max<int>(1, static_cast<int>(materials.size())), mesh->SubmeshCount());
     int triangles = 0;
     for (int slot = 0; slot < slots; ++slot) {
@@ -205,7 +210,7 @@ int Renderer::CollectRenderer(const MeshRenderer& r, const Camera& camera, const
         triangles += mesh->TriangleCount(slot);
         if (m->IsTransparent()) {
             _seeThrough.push_back(
-                {glm::dot(centre - pass.cameraPosition, forward), mesh, slot, m, r.WorldMatrix(), nullptr});
+                {glm::dot(centre - pass.cameraPosition, forward), mesh, slot, m, world, nullptr});
             continue;
         }
         BatchKey key{mesh, slot, m};
@@ -213,7 +218,34 @@ int Renderer::CollectRenderer(const MeshRenderer& r, const Camera& camera, const
         if (added) {
             _batches.push_back({mesh, slot, m, {}});
         }
-        _batches[it->second].models.push_back(r.WorldMatrix());
+        _batches[it->second].models.push_back(world);
+    }
+    return triangles;
+}
+
+int Renderer::CollectParts(const ImpostorSource& s, const Camera& camera, const Frustum& frustum,
+                           const RenderPass& pass) {
+    int triangles = 0;
+    for (const MeshRenderer* part : s.Parts()) {
+        triangles += CollectRenderer(*part, camera, frustum, pass);
+    }
+    return triangles;
+}
+
+int Renderer::CollectReduced(const ImpostorSource& s, const Camera& camera, const Frustum& frustum,
+                             const RenderPass& pass) {
+    int triangles = 0;
+    for (const ReducedPart& part : s.Reduced()) {
+        const Transform* bone = part.bone.Get();
+        if (bone == nullptr) {
+            continue;
+        }
+        const glm::mat4& world = bone->LocalToWorldMatrix();
+        float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                glm::length(glm::vec3(world[2]))});
+        glm::vec3 centre(world * glm::vec4(part.mesh->BoundsCenter(), 1));
+        triangles += CollectMesh(*part.mesh, part.materials, world, centre, part.mesh->BoundsRadius() * scale,
+                                 camera, frustum, pass);
     }
     return triangles;
 }
@@ -230,19 +262,30 @@ void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, c
         }
         // The sphere is measured once; a part flung away since (a ragdoll's limb) may
         // still be in view, so the parts are culled one by one as any renderer is.
-        for (const MeshRenderer* part : s->Parts()) {
-            triangles += CollectRenderer(*part, camera, frustum, pass);
-        }
+        triangles += CollectParts(*s, camera, frustum, pass);
     }
     // Nearest first, so the triangles go to the characters that show them.
     std::sort(_seen.begin(), _seen.end(),
               [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     for (const Seen& seen : _seen) {
         const ImpostorSource& s = *seen.source;
-        if (seen.distance < s.MinDistance() || triangles < _triangleBudget) {
-            for (const MeshRenderer* part : s.Parts()) {
-                triangles += CollectRenderer(*part, camera, frustum, pass);
-            }
+        CharacterDetail::Situation situation;
+        situation.distance = seen.distance;
+        situation.pixels = LevelOfDetail::ProjectedPixels(s.WorldRadius(), seen.distance, _focalPixels);
+        situation.minDistance = s.MinDistance();
+        situation.reducedPixels = s.ReducedPixels();
+        situation.hasReduced = s.HasReduced();
+        situation.budgetLeft = triangles < _triangleBudget;
+        situation.previous = s.LastTier();
+        CharacterTier tier = CharacterDetail::Choose(situation);
+        s.SetLastTier(tier);
+        if (tier == CharacterTier::Full) {
+            triangles += CollectParts(s, camera, frustum, pass);
+            continue;
+        }
+        if (tier == CharacterTier::Reduced) {
+            _frameStats.reduced++;
+            triangles += CollectReduced(s, camera, frustum, pass);
             continue;
         }
         auto found = _pictures.find(s.Key());
@@ -254,9 +297,7 @@ void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, c
                                  " different ImpostorSource keys; characters past them are drawn as meshes "
                                  "(give characters that look alike one key)");
                 }
-                for (const MeshRenderer* part : s.Parts()) {
-                    triangles += CollectRenderer(*part, camera, frustum, pass);
-                }
+                triangles += CollectParts(s, camera, frustum, pass);
                 continue;
             }
             found = _pictures.try_emplace(s.Key()).first;

@@ -28,6 +28,7 @@ struct RenderStats {
     int particles = 0;
     int triangles = 0;    // sent to the GPU, an impostor's two included
     int impostors = 0;    // characters drawn as pictures
+    int reduced = 0;      // characters drawn from their reduced parts
     int skippedParts = 0; // in view but smaller than a pixel
 };
 
@@ -39,7 +40,9 @@ struct RenderStats {
 //
 // Each mesh is drawn at the tessellation its size on screen calls for. Characters
 // (an ImpostorSource and its parts) are drawn nearest first as meshes while the
-// frame's triangles stay within the budget; the farther ones become pictures.
+// frame's triangles stay within the budget; the farther ones become pictures, and
+// those too near for a picture, or small on screen, take their reduced parts when
+// they have them (see CharacterDetail).
 class Renderer {
 public:
     Renderer(SceneHost& host, std::unique_ptr<RenderBackend> backend);
@@ -116,6 +119,14 @@ private:
     // Batches one renderer at the detail its size asks for; the triangles it adds.
     int CollectRenderer(const MeshRenderer& r, const Camera& camera, const Frustum& frustum,
                         const RenderPass& pass);
+    int CollectMesh(const Mesh& full, const std::vector<std::shared_ptr<Material>>& materials,
+                    const glm::mat4& world, glm::vec3 centre, float radius, const Camera& camera,
+                    const Frustum& frustum, const RenderPass& pass);
+    // A character's own parts, or its reduced stand-ins; the triangles added.
+    int CollectParts(const ImpostorSource& s, const Camera& camera, const Frustum& frustum,
+                     const RenderPass& pass);
+    int CollectReduced(const ImpostorSource& s, const Camera& camera, const Frustum& frustum,
+                       const RenderPass& pass);
     void CollectCharacters(const Camera& camera, const Frustum& frustum, const RenderPass& pass,
                            int triangles);
     void CaptureImpostors(const RenderPass& pass);
