@@ -3,6 +3,7 @@
 #include "tools/characterbaker/Body.h"
 #include "tools/characterbaker/HeroParts.h"
 #include "tools/characterbaker/Ragdoll.h"
+#include "tools/characterbaker/ReducedDetail.h"
 
 namespace CharacterBaker {
 
@@ -131,7 +132,15 @@ Node Models::Enemy(Palette& palette, const ModelOptions& options) {
     }
     // The horde is many alike bodies: far ones are drawn from one shared set of pictures,
     // taken in a few poses of the chase so a far crowd still runs.
-    model.Component({{"type", "ImpostorSource"}, {"key", "Enemy"}, {"cycleState", "Run"}});
+    // Nearer, the same crowd is drawn from each bone's parts joined into one mesh.
+    Node body("Model");
+    body.Child(hips);
+    ReducedDetail reduced(body, "enemy");
+    model.Component({{"type", "ImpostorSource"},
+                     {"key", "Enemy"},
+                     {"cycleState", "Run"},
+                     {"reduced", reduced.Entries()},
+                     {"reducedPixels", ReducedDetail::Pixels}});
     model.Child(std::move(hips));
     return model;
 }

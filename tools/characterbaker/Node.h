@@ -26,6 +26,11 @@ public:
     static Node Piece(std::string name, const std::string& mesh, const std::string& material, Vec3 position,
                       Vec3 scale, Vec3 rotation = {0, 0, 0});
 
+    std::string Name() const { return _json.value("name", ""); }
+    // The node's own fields (name, transform, components), without its children.
+    const nlohmann::json& Fields() const { return _json; }
+    const std::list<Node>& Children() const { return _children; }
+
     // The descendant at this slash-separated path of names, or null.
     Node* Find(const std::string& path);
     nlohmann::json Json() const;

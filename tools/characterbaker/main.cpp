@@ -1,10 +1,12 @@
-// Bakes the game's characters: the rig with its primitive parts as prefabs, their
-// materials, the animation clips and sets, and a still scene of the whole cast, so no
-// generated file is committed and each character stays exactly what its recipe says.
+// Bakes the game's characters: the rig with its primitive parts as prefabs, the enemy's
+// reduced detail, their materials, the animation clips and sets, and a still scene of the
+// whole cast, so no generated file is committed and each character stays exactly what
+// its recipe says.
 #include "tools/characterbaker/AnimationSets.h"
 #include "tools/characterbaker/HeroClips.h"
 #include "tools/characterbaker/Models.h"
 #include "tools/characterbaker/PartPrefabs.h"
+#include "tools/characterbaker/ReducedDetail.h"
 #include "tools/characterbaker/Showcase.h"
 
 #include <cstdio>
@@ -51,7 +53,12 @@ int main(int argc, char** argv) {
         Palette palette;
         bool ok = true;
         ok = Write(out / "prefabs/hero_model.prefab.json", Models::Hero(palette, options).Json()) && ok;
-        ok = Write(out / "prefabs/enemy_model.prefab.json", Models::Enemy(palette, options).Json()) && ok;
+        const Node enemy = Models::Enemy(palette, options);
+        ok = Write(out / "prefabs/enemy_model.prefab.json", enemy.Json()) && ok;
+        const ReducedDetail enemyReduced(enemy, "enemy");
+        for (const auto& [path, mesh] : enemyReduced.Files()) {
+            ok = Write(out / path, mesh) && ok;
+        }
         ok = Write(out / "scenes/Showcase.scene.json", Showcase::Scene(palette)) && ok;
         for (const auto& [path, part] : PartPrefabs::All(palette)) {
             ok = Write(out / path, part.Json()) && ok;
