@@ -9,6 +9,7 @@
 #include "platform/render/ImpostorSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -21,6 +22,9 @@
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <fstream>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -29,79 +33,121 @@ using namespace Platform;
 
 namespace {
 
+enum Limb { Trunk = 0, LeftArm, RightArm, LeftLeg, RightLeg, Limbs };
+
 struct Part {
     const char* mesh;
     int material;
-    glm::vec3 position;
+    glm::vec3 position; // from the limb's joint
     glm::vec3 scale;
-    int swing; // 0: still, 1 / -1: swings forward and back in step / against it
+    Limb limb = Trunk;
 };
+
+// Where each limb hangs from the body; arms and legs swing forward and back about it,
+// each arm with the opposite leg.
+const glm::vec3 Joints[Limbs] = {
+    {0, 0, 0}, {-0.37f, 1.33f, 0}, {0.37f, 1.33f, 0}, {-0.14f, 0.7f, 0}, {0.14f, 0.7f, 0}};
+const float SwingSign[Limbs] = {0, 1, -1, -1, 1};
 
 // The horde of the first measurements: 12 parts at the primitives' finest
 // tessellation, 3,392 triangles a character.
 const std::vector<Part> DenseBody = {
-    {"capsule", 0, {0, 1, 0}, {0.6f, 0.5f, 0.4f}, 0},
-    {"sphere", 1, {0, 1.75f, 0}, {0.5f, 0.5f, 0.5f}, 0},
-    {"sphere", 2, {-0.1f, 1.8f, 0.22f}, {0.1f, 0.1f, 0.1f}, 0},
-    {"sphere", 2, {0.1f, 1.8f, 0.22f}, {0.1f, 0.1f, 0.1f}, 0},
-    {"cylinder", 0, {-0.4f, 1.1f, 0}, {0.15f, 0.3f, 0.15f}, 0},
-    {"cylinder", 0, {0.4f, 1.1f, 0}, {0.15f, 0.3f, 0.15f}, 0},
-    {"sphere", 1, {-0.4f, 0.75f, 0}, {0.18f, 0.18f, 0.18f}, 0},
-    {"sphere", 1, {0.4f, 0.75f, 0}, {0.18f, 0.18f, 0.18f}, 0},
-    {"capsule", 3, {-0.15f, 0.3f, 0}, {0.2f, 0.3f, 0.2f}, 0},
-    {"capsule", 3, {0.15f, 0.3f, 0}, {0.2f, 0.3f, 0.2f}, 0},
-    {"cone", 4, {0, 2.1f, 0}, {0.4f, 0.4f, 0.4f}, 0},
-    {"torus", 4, {0, 0.9f, 0}, {0.8f, 0.8f, 0.8f}, 0},
+    {"capsule", 0, {0, 1, 0}, {0.6f, 0.5f, 0.4f}},
+    {"sphere", 1, {0, 1.75f, 0}, {0.5f, 0.5f, 0.5f}},
+    {"sphere", 2, {-0.1f, 1.8f, 0.22f}, {0.1f, 0.1f, 0.1f}},
+    {"sphere", 2, {0.1f, 1.8f, 0.22f}, {0.1f, 0.1f, 0.1f}},
+    {"cylinder", 0, {-0.4f, 1.1f, 0}, {0.15f, 0.3f, 0.15f}},
+    {"cylinder", 0, {0.4f, 1.1f, 0}, {0.15f, 0.3f, 0.15f}},
+    {"sphere", 1, {-0.4f, 0.75f, 0}, {0.18f, 0.18f, 0.18f}},
+    {"sphere", 1, {0.4f, 0.75f, 0}, {0.18f, 0.18f, 0.18f}},
+    {"capsule", 3, {-0.15f, 0.3f, 0}, {0.2f, 0.3f, 0.2f}},
+    {"capsule", 3, {0.15f, 0.3f, 0}, {0.2f, 0.3f, 0.2f}},
+    {"cone", 4, {0, 2.1f, 0}, {0.4f, 0.4f, 0.4f}},
+    {"torus", 4, {0, 0.9f, 0}, {0.8f, 0.8f, 0.8f}},
 };
 
 // A low-poly character of 17 parts, 448 triangles at its finest: the coarse
 // tessellations are its look, and far away they drop further.
 const std::vector<Part> ToyBody = {
-    {"capsule@2", 0, {0, 1.05f, 0}, {0.55f, 0.4f, 0.4f}, 0},        // torso
-    {"sphere@2", 1, {0, 1.72f, 0}, {0.45f, 0.45f, 0.45f}, 0},       // head
-    {"sphere@3", 2, {-0.09f, 1.76f, 0.19f}, {0.1f, 0.1f, 0.1f}, 0}, // eyes
-    {"sphere@3", 2, {0.09f, 1.76f, 0.19f}, {0.1f, 0.1f, 0.1f}, 0},
-    {"cone@2", 4, {0, 2.05f, 0}, {0.35f, 0.3f, 0.35f}, 0},           // hat
-    {"cylinder@2", 0, {-0.36f, 1.25f, 0}, {0.13f, 0.14f, 0.13f}, 1}, // upper arms
-    {"cylinder@2", 0, {0.36f, 1.25f, 0}, {0.13f, 0.14f, 0.13f}, -1},
-    {"cylinder@2", 1, {-0.38f, 0.97f, 0}, {0.11f, 0.13f, 0.11f}, 1}, // forearms
-    {"cylinder@2", 1, {0.38f, 0.97f, 0}, {0.11f, 0.13f, 0.11f}, -1},
-    {"sphere@2", 1, {-0.38f, 0.78f, 0}, {0.15f, 0.15f, 0.15f}, 1}, // hands
-    {"sphere@2", 1, {0.38f, 0.78f, 0}, {0.15f, 0.15f, 0.15f}, -1},
-    {"capsule@2", 3, {-0.14f, 0.55f, 0}, {0.2f, 0.16f, 0.2f}, -1}, // thighs
-    {"capsule@2", 3, {0.14f, 0.55f, 0}, {0.2f, 0.16f, 0.2f}, 1},
-    {"cylinder@2", 3, {-0.14f, 0.25f, 0}, {0.14f, 0.12f, 0.14f}, -1}, // shins
-    {"cylinder@2", 3, {0.14f, 0.25f, 0}, {0.14f, 0.12f, 0.14f}, 1},
-    {"cube", 2, {-0.14f, 0.05f, 0.06f}, {0.16f, 0.1f, 0.26f}, -1}, // feet
-    {"cube", 2, {0.14f, 0.05f, 0.06f}, {0.16f, 0.1f, 0.26f}, 1},
+    {"capsule@2", 0, {0, 1.05f, 0}, {0.55f, 0.4f, 0.4f}},        // torso
+    {"sphere@2", 1, {0, 1.72f, 0}, {0.45f, 0.45f, 0.45f}},       // head
+    {"sphere@3", 2, {-0.09f, 1.76f, 0.19f}, {0.1f, 0.1f, 0.1f}}, // eyes
+    {"sphere@3", 2, {0.09f, 1.76f, 0.19f}, {0.1f, 0.1f, 0.1f}},
+    {"cone@2", 4, {0, 2.05f, 0}, {0.35f, 0.3f, 0.35f}},                    // hat
+    {"cylinder@2", 0, {0.01f, -0.08f, 0}, {0.13f, 0.14f, 0.13f}, LeftArm}, // upper arms
+    {"cylinder@2", 0, {-0.01f, -0.08f, 0}, {0.13f, 0.14f, 0.13f}, RightArm},
+    {"cylinder@2", 1, {-0.01f, -0.36f, 0}, {0.11f, 0.13f, 0.11f}, LeftArm}, // forearms
+    {"cylinder@2", 1, {0.01f, -0.36f, 0}, {0.11f, 0.13f, 0.11f}, RightArm},
+    {"sphere@2", 1, {-0.01f, -0.55f, 0}, {0.15f, 0.15f, 0.15f}, LeftArm}, // hands
+    {"sphere@2", 1, {0.01f, -0.55f, 0}, {0.15f, 0.15f, 0.15f}, RightArm},
+    {"capsule@2", 3, {0, -0.15f, 0}, {0.2f, 0.16f, 0.2f}, LeftLeg}, // thighs
+    {"capsule@2", 3, {0, -0.15f, 0}, {0.2f, 0.16f, 0.2f}, RightLeg},
+    {"cylinder@2", 3, {0, -0.45f, 0}, {0.14f, 0.12f, 0.14f}, LeftLeg}, // shins
+    {"cylinder@2", 3, {0, -0.45f, 0}, {0.14f, 0.12f, 0.14f}, RightLeg},
+    {"cube", 2, {0, -0.65f, 0.06f}, {0.16f, 0.1f, 0.26f}, LeftLeg}, // feet
+    {"cube", 2, {0, -0.65f, 0.06f}, {0.16f, 0.1f, 0.26f}, RightLeg},
 };
+
+// Each limb's parts joined into one mesh, as the character baker joins a bone's parts.
+std::vector<std::shared_ptr<Mesh>> JoinLimbs(const std::vector<Part>& body) {
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    for (int limb = 0; limb < Limbs; ++limb) {
+        nlohmann::json pieces = nlohmann::json::array();
+        for (const Part& p : body) {
+            if (p.limb == limb) {
+                pieces.push_back({{"mesh", p.mesh},
+                                  {"slot", p.material},
+                                  {"position", {p.position.x, p.position.y, p.position.z}},
+                                  {"scale", {p.scale.x, p.scale.y, p.scale.z}}});
+            }
+        }
+        meshes.push_back(
+            pieces.empty() ? nullptr : MeshFile::Parse({{"pieces", pieces}}, "limb" + std::to_string(limb)));
+    }
+    return meshes;
+}
 
 struct Character {
     Transform* root;
-    std::vector<std::pair<Transform*, Part>> swinging;
+    Transform* limbs[Limbs];
 };
 
 // The game's camera and light from the game scene, so the case sees what a player does.
-void PlaceGameView(Transform* camera, Camera* view, Transform* sun, Light* light) {
+// The camera hangs from a rig; its place is the rig's transform and its own put together.
+bool PlaceGameView(Transform* camera, Camera* view, Transform* sun, Light* light) {
     std::ifstream in(PATCHWORK_SOURCE_ASSETS_DIR "/scenes/Game.scene.json");
     nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    auto vec3 = [](const nlohmann::json& j) {
+    auto vec3 = [](const nlohmann::json& o, const char* key) {
+        const nlohmann::json& j = o.value(key, nlohmann::json::array({0, 0, 0}));
         return glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     };
-    for (const auto& o : scene.value("objects", nlohmann::json::array())) {
+    bool cameraFound = false;
+    std::function<void(const nlohmann::json&, glm::mat4)> visit = [&](const nlohmann::json& o,
+                                                                      glm::mat4 parent) {
+        glm::mat4 local = glm::translate(glm::mat4(1), vec3(o, "position")) *
+                          glm::mat4_cast(Rotation::Euler(vec3(o, "rotation")));
+        glm::mat4 world = parent * local;
         for (const auto& c : o.value("components", nlohmann::json::array())) {
             std::string type = c.value("type", "");
-            if (type == "Camera") {
-                camera->SetPosition(vec3(o["position"]));
-                camera->SetRotation(Rotation::Euler(vec3(o["rotation"])));
+            if (type == "Camera" && !cameraFound && o.value("active", true)) {
+                cameraFound = true;
+                camera->SetPosition(glm::vec3(world[3]));
+                camera->SetRotation(glm::quat_cast(glm::mat3(world)));
                 view->SetFieldOfView(c.value("fieldOfView", 60.0f));
                 view->SetClipPlanes(c.value("nearClipPlane", 0.3f), c.value("farClipPlane", 1000.0f));
             } else if (type == "Light") {
-                sun->SetRotation(Rotation::Euler(vec3(o["rotation"])));
+                sun->SetRotation(glm::quat_cast(glm::mat3(world)));
                 light->SetIntensity(c.value("intensity", 1.0f));
             }
         }
+        for (const auto& child : o.value("children", nlohmann::json::array())) {
+            visit(child, world);
+        }
+    };
+    for (const auto& o : scene.value("objects", nlohmann::json::array())) {
+        visit(o, glm::mat4(1));
     }
+    return cameraFound;
 }
 
 class Horde {
@@ -138,22 +184,40 @@ public:
         auto* root = SceneObject::Create("Enemy");
         root->GetTransform()->SetPosition(at);
         root->AddComponent<BlobShadow>();
-        if (marked) {
-            root->AddComponent<ImpostorSource>();
-        }
+        ImpostorSource* source = marked ? root->AddComponent<ImpostorSource>() : nullptr;
         Character c{root->GetTransform(), {}};
+        c.limbs[Trunk] = root->GetTransform();
+        for (int limb = LeftArm; limb < Limbs; ++limb) {
+            auto* joint = SceneObject::Create("Joint", root->GetTransform());
+            joint->GetTransform()->SetLocalPosition(Joints[limb]);
+            c.limbs[limb] = joint->GetTransform();
+        }
         for (const Part& p : body) {
-            auto* part = SceneObject::Create(p.mesh, root->GetTransform());
+            auto* part = SceneObject::Create(p.mesh, c.limbs[p.limb]);
             part->GetTransform()->SetLocalPosition(p.position);
             part->GetTransform()->SetLocalScale(p.scale);
             auto* r = part->AddComponent<MeshRenderer>();
             r->SetMesh(Mesh::Builtin(p.mesh));
             r->SetSharedMaterial(_materials[p.material]);
-            if (p.swing != 0) {
-                c.swinging.push_back({part->GetTransform(), p});
-            }
         }
-        _characters.push_back(std::move(c));
+        if (source != nullptr && _reducedBody == &body) {
+            std::vector<ReducedPart> reduced;
+            for (int limb = 0; limb < Limbs; ++limb) {
+                if (_reducedMeshes[limb]) {
+                    reduced.push_back({Ref<Transform>(c.limbs[limb]),
+                                       _reducedMeshes[limb],
+                                       {std::begin(_materials), std::end(_materials)}});
+                }
+            }
+            source->SetReduced(std::move(reduced));
+        }
+        _characters.push_back(c);
+    }
+
+    // Characters of this body added from now on carry reduced parts.
+    void GiveReducedParts(const std::vector<Part>& body) {
+        _reducedBody = &body;
+        _reducedMeshes = JoinLimbs(body);
     }
 
     // Turns every character and swings its limbs, as running characters do.
@@ -162,8 +226,8 @@ public:
             Character& c = _characters[i];
             c.root->SetRotation(Rotation::Euler(0, static_cast<float>((frame + i) % 360), 0));
             float phase = std::sin(static_cast<float>(frame + i) * 0.3f) * 30.0f;
-            for (auto& [t, p] : c.swinging) {
-                t->SetLocalRotation(Rotation::Euler(phase * static_cast<float>(p.swing), 0, 0));
+            for (int limb = LeftArm; limb < Limbs; ++limb) {
+                c.limbs[limb]->SetLocalRotation(Rotation::Euler(phase * SwingSign[limb], 0, 0));
             }
         }
     }
@@ -186,6 +250,7 @@ public:
         _state.counters["triangles"] = s.triangles;
         _state.counters["instances"] = s.instances;
         _state.counters["impostors"] = s.impostors;
+        _state.counters["reduced"] = s.reduced; // characters drawn from their joined limbs
         _state.counters["fps"] =
             benchmark::Counter(static_cast<double>(_state.iterations()), benchmark::Counter::kIsRate);
         if (const char* dir = std::getenv("PATCHWORK_BENCH_SCREENSHOTS")) {
@@ -204,6 +269,8 @@ private:
     Camera* _camera = nullptr;
     Light* _light = nullptr;
     std::vector<Character> _characters;
+    const std::vector<Part>* _reducedBody = nullptr;
+    std::vector<std::shared_ptr<Mesh>> _reducedMeshes;
     std::shared_ptr<Material> _materials[5] = {std::make_shared<Material>(Color(0.8f, 0.3f, 0.3f)),
                                                std::make_shared<Material>(Color(0.9f, 0.8f, 0.6f)),
                                                std::make_shared<Material>(Color(0.05f, 0.05f, 0.05f)),
@@ -236,13 +303,21 @@ void BM_RenderHorde(benchmark::State& state) {
 enum Layout { Ring = 0, OnScreen = 1 };
 
 // The game's camera over the game's ground with the hero at the origin: the horde on
-// the spawn ring (30 to 90 m out, where enemies appear) or all of it in view.
+// the spawn ring (30 to 90 m out, where enemies appear, all of it outside the camera's
+// view, so the frame costs what culling leaves) or all of it in view; with or without
+// each limb's parts joined into a reduced mesh.
 void BM_RenderGameView(benchmark::State& state) {
     Horde horde(state);
     if (!horde.Ready()) {
         return;
     }
-    PlaceGameView(horde.View().GetTransform(), &horde.View(), &horde.Sun(), &horde.SunLight());
+    if (!PlaceGameView(horde.View().GetTransform(), &horde.View(), &horde.Sun(), &horde.SunLight())) {
+        state.SkipWithError("the game scene has no camera");
+        return;
+    }
+    if (state.range(3) != 0) {
+        horde.GiveReducedParts(ToyBody);
+    }
     horde.AddGround(4);
     const int count = static_cast<int>(state.range(0));
     const auto layout = static_cast<Layout>(state.range(1));
@@ -280,7 +355,7 @@ void BM_RenderGameView(benchmark::State& state) {
         }
     }
     horde.Run(std::string(layout == Ring ? "ring_" : "view_") + std::to_string(count) +
-              (state.range(2) != 0 ? "" : "_nopictures"));
+              (state.range(2) != 0 ? "" : "_nopictures") + (state.range(3) != 0 ? "" : "_noreduced"));
     const RenderStats& s = horde.GetRenderer().FrameStats();
     int triangleLimit = layout == Ring ? 250000 : 200000;
     if (state.range(2) != 0 && (s.triangles > triangleLimit || s.drawCalls > 50)) {
@@ -297,12 +372,14 @@ void BM_RenderGameView(benchmark::State& state) {
 
 // Arguments: characters, marked as characters (pictures allowed).
 BENCHMARK(BM_RenderHorde)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
-// Arguments: characters, layout (0 ring, 1 all in view), pictures allowed.
+// Arguments: characters, layout (0 ring, 1 all in view), pictures allowed, reduced parts.
 BENCHMARK(BM_RenderGameView)
-    ->Args({2000, Ring, 1})
-    ->Args({1000, OnScreen, 1})
-    ->Args({1000, OnScreen, 0})
-    ->Args({2000, OnScreen, 1})
+    ->Args({2000, Ring, 1, 1})
+    ->Args({1000, OnScreen, 1, 1})
+    ->Args({1000, OnScreen, 1, 0})
+    ->Args({1000, OnScreen, 0, 1})
+    ->Args({1000, OnScreen, 0, 0})
+    ->Args({2000, OnScreen, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
