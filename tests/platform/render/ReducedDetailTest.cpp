@@ -305,6 +305,9 @@ TEST_F(ReducedRenderTest, ABadEntryIsReportedAndTheCharacterKeepsItsFullParts) {
         if (c.characterError == nullptr) {
             EXPECT_EQ(errors, "") << c.key;
             EXPECT_EQ(s.reduced, 1) << c.key;
+            EXPECT_EQ(character->GetComponent<ImpostorSource>()->Reduced()[0].bone.Get(),
+                      character->GetTransform())
+                << "a clone's reduced part follows the clone's bone, not the template's";
         } else {
             EXPECT_EQ(s.reduced, 0) << c.key;
             EXPECT_EQ(s.instances, 2) << c.key << ": drawn from its own parts";
