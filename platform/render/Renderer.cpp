@@ -250,6 +250,21 @@ int Renderer::CollectReduced(const ImpostorSource& s, const Camera& camera, cons
     return triangles;
 }
 
+CharacterTier Renderer::ChooseTier(const Seen& seen, int triangles) const {
+    const ImpostorSource& s = *seen.source;
+    CharacterDetail::Situation situation;
+    situation.distance = seen.distance;
+    situation.pixels = LevelOfDetail::ProjectedPixels(s.WorldRadius(), seen.distance, _focalPixels);
+    situation.minDistance = s.MinDistance();
+    situation.reducedPixels = s.ReducedPixels();
+    situation.hasReduced = s.HasReduced();
+    situation.budgetLeft = triangles < _triangleBudget;
+    situation.previous = s.LastTier();
+    CharacterTier tier = CharacterDetail::Choose(situation);
+    s.SetLastTier(tier);
+    return tier;
+}
+
 void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, const RenderPass& pass,
                                  int triangles) {
     _seen.clear();
@@ -269,16 +284,7 @@ void Renderer::CollectCharacters(const Camera& camera, const Frustum& frustum, c
               [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     for (const Seen& seen : _seen) {
         const ImpostorSource& s = *seen.source;
-        CharacterDetail::Situation situation;
-        situation.distance = seen.distance;
-        situation.pixels = LevelOfDetail::ProjectedPixels(s.WorldRadius(), seen.distance, _focalPixels);
-        situation.minDistance = s.MinDistance();
-        situation.reducedPixels = s.ReducedPixels();
-        situation.hasReduced = s.HasReduced();
-        situation.budgetLeft = triangles < _triangleBudget;
-        situation.previous = s.LastTier();
-        CharacterTier tier = CharacterDetail::Choose(situation);
-        s.SetLastTier(tier);
+        CharacterTier tier = ChooseTier(seen, triangles);
         if (tier == CharacterTier::Full) {
             triangles += CollectParts(s, camera, frustum, pass);
             continue;

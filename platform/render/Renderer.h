@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/CharacterDetail.h"
 #include "platform/render/ImpostorAtlas.h"
 #include "platform/render/RenderBackend.h"
 
@@ -127,6 +128,8 @@ private:
                      const RenderPass& pass);
     int CollectReduced(const ImpostorSource& s, const Camera& camera, const Frustum& frustum,
                        const RenderPass& pass);
+    // The character's tier this frame, remembered on it for the next.
+    CharacterTier ChooseTier(const Seen& seen, int triangles) const;
     void CollectCharacters(const Camera& camera, const Frustum& frustum, const RenderPass& pass,
                            int triangles);
     void CaptureImpostors(const RenderPass& pass);
