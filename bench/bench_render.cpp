@@ -186,11 +186,17 @@ public:
         root->AddComponent<BlobShadow>();
         ImpostorSource* source = marked ? root->AddComponent<ImpostorSource>() : nullptr;
         Character c{root->GetTransform(), {}};
-        c.limbs[Trunk] = root->GetTransform();
-        for (int limb = LeftArm; limb < Limbs; ++limb) {
-            auto* joint = SceneObject::Create("Joint", root->GetTransform());
-            joint->GetTransform()->SetLocalPosition(Joints[limb]);
-            c.limbs[limb] = joint->GetTransform();
+        // Joints only for the limbs the body has, so a body without any is the same tree
+        // as before they came.
+        for (int limb = 0; limb < Limbs; ++limb) {
+            c.limbs[limb] = root->GetTransform();
+        }
+        for (const Part& p : body) {
+            if (p.limb != Trunk && c.limbs[p.limb] == root->GetTransform()) {
+                auto* joint = SceneObject::Create("Joint", root->GetTransform());
+                joint->GetTransform()->SetLocalPosition(Joints[p.limb]);
+                c.limbs[p.limb] = joint->GetTransform();
+            }
         }
         for (const Part& p : body) {
             auto* part = SceneObject::Create(p.mesh, c.limbs[p.limb]);
@@ -227,7 +233,9 @@ public:
             c.root->SetRotation(Rotation::Euler(0, static_cast<float>((frame + i) % 360), 0));
             float phase = std::sin(static_cast<float>(frame + i) * 0.3f) * 30.0f;
             for (int limb = LeftArm; limb < Limbs; ++limb) {
-                c.limbs[limb]->SetLocalRotation(Rotation::Euler(phase * SwingSign[limb], 0, 0));
+                if (c.limbs[limb] != c.root) {
+                    c.limbs[limb]->SetLocalRotation(Rotation::Euler(phase * SwingSign[limb], 0, 0));
+                }
             }
         }
     }
