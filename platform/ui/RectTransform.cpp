@@ -222,10 +222,10 @@ void RectTransform::LayoutTree(const UiRect& parentRect) {
 
 bool RectTransform::Settled(const UiRect& parentRect) const {
     // Every setter lays its own subtree out at once and moves by others are taken in
-    // lazily, so a subtree laid out in this same parent rectangle would come out as it
-    // is. Hidden ones are skipped on that ground: a crowd's hidden widgets would
-    // otherwise cost every pass. Shown ones are still walked, to take in any move.
-    return !GetSceneObject()->ActiveInHierarchy() && SizeKnown() && _layoutRect == parentRect;
+    // lazily (AdoptMoves, AnchoredPosition), so a subtree laid out in this same parent
+    // rectangle would come out as it is, shown or hidden. Walking it anyway would make
+    // every pass, and every move of a crowd's widget, cost the whole tree below it.
+    return SizeKnown() && _layoutRect == parentRect;
 }
 
 void RectTransform::LayoutChildren(Transform& t, const UiRect& rect) {
