@@ -8,6 +8,8 @@
 #include "GameRegistration.h"
 #include "game/enemies/EnemiesController.h"
 #include "game/flow/LevelManager.h"
+#include "game/level/IHealthBarFactory.h"
+#include "game/level/IHealthBarView.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Program.h"
 #include "platform/content/AssetLibrary.h"
@@ -25,6 +27,7 @@
 #include <malloc.h>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 std::atomic<long long> liveHeap{0};
@@ -131,8 +134,9 @@ long long ResidentBytes() {
     return resident * 4096;
 }
 
-void BM_HordeMemory(benchmark::State& state) {
-    const int enemies = static_cast<int>(state.range(0));
+// Heap and resident growth of `place(count)` in a freshly loaded Game scene, headless.
+template <class Place> void MeasureInGame(benchmark::State& state, const char* perName, Place place) {
+    const int count = static_cast<int>(state.range(0));
     Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
     static bool registered = false;
     if (!registered) {
@@ -155,7 +159,7 @@ void BM_HordeMemory(benchmark::State& state) {
         host.Frame(1.0 / 60);
         long long heapBefore = liveHeap.load();
         long long residentBefore = ResidentBytes();
-        Game::LevelManager::Instance()->EnemiesController()->SpawnHorde(enemies);
+        place(count);
         host.Frame(1.0 / 60);
         heap = liveHeap.load() - heapBefore;
         resident = ResidentBytes() - residentBefore;
@@ -164,15 +168,36 @@ void BM_HordeMemory(benchmark::State& state) {
         Platform::PrefabLibrary::Clear();
         Platform::AssetLibrary::ClearCache();
     }
-    state.counters["heapPerEnemy"] = static_cast<double>(heap) / enemies;
-    state.counters["residentPerEnemy"] = static_cast<double>(resident) / enemies;
+    state.counters[std::string("heapPer") + perName] = static_cast<double>(heap) / count;
+    state.counters[std::string("residentPer") + perName] = static_cast<double>(resident) / count;
     state.counters["heapMB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
 }
+
+void BM_HordeMemory(benchmark::State& state) {
+    MeasureInGame(state, "Enemy",
+                  [](int count) { Game::LevelManager::Instance()->EnemiesController()->SpawnHorde(count); });
+}
+
+// The share of one enemy's bytes that its health bar takes: the bars alone, as the
+// interface makes them for enemies, hidden again as a new enemy's is.
+void BM_HealthBarMemory(benchmark::State& state) {
+    MeasureInGame(state, "Bar", [](int count) {
+        Game::IHealthBarFactory* bars = Game::LevelManager::Instance()->HealthBars();
+        for (int i = 0; i < count; ++i) {
+            if (Game::IHealthBarView* bar = bars->SpawnHealthBar()) {
+                bar->Hide();
+            }
+        }
+    });
+}
+
 #ifdef NDEBUG
 BENCHMARK(BM_HordeMemory)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HealthBarMemory)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 #else
-// The sanitized test build only shows that the case runs.
+// The sanitized test build only shows that the cases run.
 BENCHMARK(BM_HordeMemory)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HealthBarMemory)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

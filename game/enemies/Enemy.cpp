@@ -32,10 +32,7 @@ void Enemy::Reflect(Platform::Fields& f) {
 }
 
 void Enemy::Awake() {
-    for (Platform::Collider* collider : GetSceneObject()->GetComponents<Platform::Collider>()) {
-        _colliders.emplace_back(collider);
-    }
-    if (_colliders.empty()) {
+    if (GetComponent<Platform::Collider>() == nullptr) {
         LogError("its object has no collider; the hero can neither touch nor be punched by it.");
     }
     ILevelRun* level = ILevelRun::Current();
@@ -213,10 +210,10 @@ Platform::Animator* Enemy::ReadyAnimator() const {
 }
 
 void Enemy::SetColliders(bool enabled) {
-    for (auto& collider : _colliders) {
-        if (Platform::Collider* c = collider.Get()) {
-            c->SetEnabled(enabled);
-        }
+    // The body and its trigger: a dead enemy neither blocks nor touches the hero. They are
+    // looked up at each birth and death rather than held, which a horde pays for in bytes.
+    for (Platform::Collider* collider : GetSceneObject()->GetComponents<Platform::Collider>()) {
+        collider->SetEnabled(enabled);
     }
 }
 

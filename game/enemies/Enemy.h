@@ -6,8 +6,6 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/TriggerListener.h"
 
-#include <vector>
-
 namespace Platform {
 class Animator;
 class Collider;
@@ -86,8 +84,6 @@ private:
     Platform::Ref<SmartParticle> _dieParticle;
     Platform::RoutineHandle _makeDamageRoutine;
     Platform::Ref<IHealthBarView> _healthBarView;
-    // The body and its trigger: a dead enemy neither blocks nor touches the hero.
-    std::vector<Platform::Ref<Platform::Collider>> _colliders;
 };
 
 } // namespace Game

@@ -19,6 +19,14 @@ namespace Game {
 class EnemyControlAI : public Platform::Behaviour {
 public:
     float moveSpeed = 3;
+
+private:
+    // Here, in the padding after the speed, the two flags keep a horde's controllers at
+    // 128 bytes instead of 160.
+    bool _moveStarted = false;
+    bool _chasing = false;
+
+public:
     // Set to the hero when the enemy is created.
     Platform::Ref<Platform::Transform> MoveTarget;
 
@@ -46,8 +54,6 @@ private:
     Platform::Ref<Platform::Animator> _animator;
     Platform::Ref<Platform::NavAgent> _agent;
     Platform::RoutineHandle _moveRoutine;
-    bool _moveStarted = false;
-    bool _chasing = false;
 };
 
 } // namespace Game

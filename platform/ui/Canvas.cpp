@@ -63,7 +63,8 @@ void Canvas::UpdateLayout() {
     if (root->LocalRotation() != glm::quat(1, 0, 0, 0)) {
         root->SetLocalRotation(glm::quat(1, 0, 0, 0));
     }
-    // One pass also picks up elements that were moved by others since the last one.
+    // Only what a change of the screen reaches is laid out again; moves by others are
+    // taken in by each element itself.
     root->SetRect({0, 0}, {0, 0}, {0.5f, 0.5f}, screen * 0.5f, screen / _scaleFactor);
 }
 

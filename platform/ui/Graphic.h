@@ -37,9 +37,10 @@ public:
     virtual void PopulateMesh(UiMesh& mesh) const = 0;
 
 private:
+    // The flag last, so that a derived graphic's small fields share its padding.
     Color _color = Color::White();
-    bool _raycastTarget = true;
     Color _tint = Color::White();
+    bool _raycastTarget = true;
 };
 
 } // namespace Platform

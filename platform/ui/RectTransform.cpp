@@ -11,6 +11,10 @@
 
 namespace Platform {
 
+// A crowd's widgets hold thousands of these: the layout's own state stays within one
+// cache line beyond the transform.
+static_assert(sizeof(RectTransform) <= sizeof(Transform) + 64);
+
 void RectTransform::Reflect(Fields& f) {
     Transform::Reflect(f);
     f("anchorMin", _anchorMin);
@@ -41,12 +45,13 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 
 void RectTransform::SetPivot(glm::vec2 v) {
     AdoptMoves();
+    bool moved = v != _pivot;
     _pivot = v;
-    UpdateLayout();
+    LayoutTree(ParentRect(), moved);
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
-    if (!_laidOut) {
+    if (!LaidOut()) {
         return _anchoredPosition;
     }
     return _anchoredPosition + (glm::vec2(LocalPosition()) - _placed);
@@ -55,8 +60,11 @@ glm::vec2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     AdoptMoves();
     _anchoredPosition = v;
-    // Children sit relative to the pivot, so only this element moves.
-    Place(ParentRect());
+    // Children sit relative to the pivot, so only this element moves, unless the move
+    // also brought a size from a new parent rectangle.
+    if (Place(ParentRect())) {
+        LayoutChildren(*this, Rect(), true);
+    }
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
@@ -68,12 +76,13 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
 void RectTransform::SetRect(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                             glm::vec2 anchoredPosition, glm::vec2 sizeDelta) {
     AdoptMoves();
+    bool moved = pivot != _pivot;
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
     _pivot = pivot;
     _anchoredPosition = anchoredPosition;
     _sizeDelta = sizeDelta;
-    UpdateLayout();
+    LayoutTree(ParentRect(), moved);
 }
 
 float RectTransform::ZRotation() const {
@@ -83,10 +92,6 @@ float RectTransform::ZRotation() const {
 void RectTransform::SetZRotation(float degrees) {
     glm::vec3 e = LocalEulerAngles();
     SetLocalEulerAngles({e.x, e.y, degrees});
-}
-
-bool RectTransform::SizeKnown() const {
-    return _laidOut && _layoutParent == Parent();
 }
 
 glm::vec2 RectTransform::Size() const {
@@ -157,7 +162,7 @@ bool RectTransform::ContainsWorldPoint(glm::vec2 world) const {
 }
 
 void RectTransform::UpdateLayout() {
-    LayoutTree(ParentRect());
+    LayoutTree(ParentRect(), false);
 }
 
 void RectTransform::Awake() {
@@ -171,7 +176,7 @@ void RectTransform::Awake() {
 }
 
 void RectTransform::OnParentChanged() {
-    if (_laidOut && Parent() != _layoutParent) {
+    if (LaidOut() && Parent() != _layoutParent) {
         // A re-parent keeps the local (or world) position as for any transform; the
         // anchored position is what that position means under the new parent.
         _anchoredPosition = glm::vec2(LocalPosition()) - AnchorReference(ParentRect());
@@ -194,49 +199,44 @@ glm::vec2 RectTransform::AnchorReference(const UiRect& parentRect) const {
 }
 
 void RectTransform::AdoptMoves() {
-    if (_laidOut) {
+    if (LaidOut()) {
         glm::vec2 local(LocalPosition());
         _anchoredPosition += local - _placed;
         _placed = local;
     }
 }
 
-void RectTransform::Place(const UiRect& parentRect) {
+bool RectTransform::Place(const UiRect& parentRect) {
     AdoptMoves();
+    bool known = SizeKnown();
     glm::vec3 local = LocalPosition();
     glm::vec2 target = AnchorReference(parentRect) + _anchoredPosition;
-    if (!_laidOut || target != glm::vec2(local)) {
+    if (!LaidOut() || target != glm::vec2(local)) {
         SetLocalPosition({target, local.z});
     }
     _placed = target;
-    _size = SizeIn(parentRect.Size());
-    _layoutRect = parentRect;
-    _laidOut = true;
+    glm::vec2 size = SizeIn(parentRect.Size());
+    bool resized = !known || size != _size;
+    _size = size;
     _layoutParent = Parent();
+    return resized;
 }
 
-void RectTransform::LayoutTree(const UiRect& parentRect) {
-    Place(parentRect);
-    LayoutChildren(*this, Rect());
+void RectTransform::LayoutTree(const UiRect& parentRect, bool pivotMoved) {
+    bool changed = Place(parentRect) || pivotMoved;
+    LayoutChildren(*this, Rect(), changed);
 }
 
-bool RectTransform::Settled(const UiRect& parentRect) const {
-    // Every setter lays its own subtree out at once and moves by others are taken in
-    // lazily, so a subtree laid out in this same parent rectangle would come out as it
-    // is. Hidden ones are skipped on that ground: a crowd's hidden widgets would
-    // otherwise cost every pass. Shown ones are still walked, to take in any move.
-    return !GetSceneObject()->ActiveInHierarchy() && SizeKnown() && _layoutRect == parentRect;
-}
-
-void RectTransform::LayoutChildren(Transform& t, const UiRect& rect) {
+void RectTransform::LayoutChildren(Transform& t, const UiRect& rect, bool changed) {
     for (Transform* child : t.Children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(child)) {
-            if (rt->Settled(rect)) {
+            if (!changed && rt->SizeKnown()) {
                 continue;
             }
-            rt->LayoutTree(rect);
+            rt->LayoutTree(rect, false);
         } else {
-            LayoutChildren(*child, UiRect{});
+            // Below a plain transform the rectangle is always the empty one.
+            LayoutChildren(*child, UiRect{}, false);
         }
     }
 }

@@ -68,16 +68,20 @@ protected:
 private:
     // Whether the last layout's size still holds: every change of a size input lays
     // the element out again, and a new parent is seen here before the layout.
-    bool SizeKnown() const;
+    bool SizeKnown() const { return _layoutParent == Parent(); }
+    bool LaidOut() const { return _layoutParent != this; }
     glm::vec2 SizeIn(glm::vec2 parentSize) const;
     UiRect ParentRect() const;
     glm::vec2 AnchorReference(const UiRect& parentRect) const;
     void AdoptMoves();
-    void Place(const UiRect& parentRect);
-    void LayoutTree(const UiRect& parentRect);
-    static void LayoutChildren(Transform& t, const UiRect& rect);
-    // Whether a layout pass in `parentRect` may leave this subtree as it is.
-    bool Settled(const UiRect& parentRect) const;
+    // Returns whether the own rectangle, in which the children lie, changed size.
+    bool Place(const UiRect& parentRect);
+    // `pivotMoved`: the children's rectangle moved even if its size stayed.
+    void LayoutTree(const UiRect& parentRect, bool pivotMoved);
+    // Children already laid out in this same rectangle are left as they are, unless it
+    // `changed`: every setter lays its own subtree out at once and moves by others are
+    // taken in lazily, so walking them would only repeat their last layout.
+    static void LayoutChildren(Transform& t, const UiRect& rect, bool changed);
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};
@@ -88,10 +92,10 @@ private:
     // What the last layout wrote to the local position, to tell moves by others apart.
     glm::vec2 _placed{0};
     glm::vec2 _size{0};
-    bool _laidOut = false;
-    const Transform* _layoutParent = nullptr;
-    // The parent rectangle of the last layout.
-    UiRect _layoutRect{};
+    // The parent of the last layout; the element itself until it is first laid out (no
+    // transform is its own parent). Kept to these 64 bytes, since a crowd's widgets hold
+    // thousands of them.
+    const Transform* _layoutParent = this;
 };
 
 } // namespace Platform

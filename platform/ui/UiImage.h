@@ -6,13 +6,14 @@
 #include "platform/ui/Graphic.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
 namespace Platform {
 
-enum class ImageType { Simple, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class ImageType : uint8_t { Simple, Filled };
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 
 template <> struct EnumNames<ImageType> {
     static constexpr std::array<std::pair<ImageType, std::string_view>, 2> values{
@@ -58,13 +59,15 @@ public:
     void PopulateMesh(UiMesh& mesh) const override;
 
 private:
-    std::shared_ptr<Sprite> _sprite;
+    // Small fields first, into the padding the graphic leaves: a crowd's health bars
+    // hold thousands of images, and these keep one at 128 bytes.
     bool _preserveAspect = false;
     ImageType _type = ImageType::Simple;
     FillMethod _fillMethod = FillMethod::Radial360;
+    bool _fillClockwise = true;
     int _fillOrigin = 0;
     float _fillAmount = 1;
-    bool _fillClockwise = true;
+    std::shared_ptr<Sprite> _sprite;
 };
 
 } // namespace Platform

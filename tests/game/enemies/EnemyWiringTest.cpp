@@ -202,8 +202,14 @@ TEST_F(EnemyWiring, TheBarShowsFromTheFirstWoundUntilDeathAndStaysHiddenInTheNex
     EXPECT_EQ(enemy->HealthBar(), bar) << "one bar through all its lives";
     Play(0.5);
     EXPECT_FALSE(BarShown(*enemy));
+    EXPECT_LE(bar->MainSlider()->Value(), 0) << "the last life's value until the first hit of this one";
     enemy->Health()->TakeDamage(10);
     EXPECT_TRUE(BarShown(*enemy));
+    float ratio = enemy->Health()->Ratio();
+    ASSERT_GT(ratio, 0.5f);
+    EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), ratio) << "the main bar jumps to this life's health";
+    Play(0.5);
+    EXPECT_FLOAT_EQ(bar->WhiteSlider()->Value(), ratio) << "and the white bar slides up to it";
 }
 
 // Hits on `enemies` enemies at once, `rounds` times, `framesApart` frames apart.

@@ -6,6 +6,8 @@
 #include "game/ui/HealthBarView.h"
 #include "game/ui/UIManager.h"
 #include "platform/app/Program.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/PrefabLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiImage.h"
 #include "tests/game/GameTestKit.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +272,89 @@ TEST_F(HealthBarTest, TheHeroAsksForItsBarWhileItIsCloned) {
     EXPECT_NEAR(Rect(bar)->AnchorMin().y, 0.5f, 1e-3f);
     level->Player()->Health()->TakeDamage(25);
     EXPECT_FLOAT_EQ(bar->MainSlider()->Value(), 0.75f);
+}
+
+// The bar the game ships: a background with a border of 4 units round two sliders whose
+// fills grow from the left. Hiding, moving and wounding must not leave a stale piece.
+class ShippedBar : public HealthBarTest {
+protected:
+    void SetUp() override {
+        HealthBarTest::SetUp();
+        Platform::AssetLibrary::ClearCache();
+        Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
+        Platform::SceneObject* prefab = Platform::PrefabLibrary::Load("prefabs/health_bar.prefab.json");
+        ASSERT_NE(prefab, nullptr);
+        GameTest::Field<Platform::Ref<HealthBarView>>(*_ui, "_healthBarViewTemplate") =
+            prefab->GetComponent<HealthBarView>();
+        _bar = Bar();
+        ASSERT_NE(_bar, nullptr);
+        ASSERT_NE(_bar->MainSlider(), nullptr);
+        ASSERT_NE(_bar->WhiteSlider(), nullptr);
+    }
+    void TearDown() override {
+        Platform::PrefabLibrary::Clear();
+        Platform::AssetLibrary::ClearCache();
+        Platform::AssetLibrary::ClearRoots();
+    }
+    // Where `slider`'s fill stands for `value`, in screen units: inside the border, from
+    // the left edge, the whole height.
+    void ExpectFill(Platform::Slider* slider, float value, const char* what) {
+        Platform::UiRect outer = Rect(_bar)->WorldRect();
+        float unit = outer.Size().x / 158;
+        Platform::UiRect fill = slider->FillRect()->WorldRect();
+        EXPECT_NEAR(fill.min.x, outer.min.x + 4 * unit, 0.01f) << what;
+        EXPECT_NEAR(fill.Size().x, value * 150 * unit, 0.01f) << what;
+        EXPECT_NEAR(fill.min.y, outer.min.y + 4 * unit, 0.01f) << what;
+        EXPECT_NEAR(fill.Size().y, 22 * unit, 0.01f) << what;
+    }
+
+    HealthBarView* _bar = nullptr;
+};
+
+TEST_F(ShippedBar, TheBackgroundFramesBothFillsAndTheMainBarDrawsOverTheWhite) {
+    Frames(1);
+    EXPECT_EQ(Rect(_bar)->Size(), glm::vec2(158, 30));
+    auto* background = _bar->GetSceneObject()->GetComponent<Platform::UiImage>();
+    ASSERT_NE(background, nullptr) << "the background is the bar's own image";
+    EXPECT_LT(background->GetColor().r, 0.2f);
+    EXPECT_LT(_bar->WhiteSlider()->GetTransform()->SiblingIndex(),
+              _bar->MainSlider()->GetTransform()->SiblingIndex())
+        << "drawn later, the main bar covers the white one";
+    ExpectFill(_bar->MainSlider(), 1, "full");
+    _health->TakeDamage(40);
+    ExpectFill(_bar->MainSlider(), 0.6f, "hit");
+    ExpectFill(_bar->WhiteSlider(), 1, "the white bar has not moved yet");
+    Frames(16);
+    ExpectFill(_bar->WhiteSlider(), 0.6f, "the white bar caught up");
+}
+
+TEST_F(ShippedBar, ABarHiddenWoundedAndMovedOffScreenShowsItsNewValuesWhereItsPointIs) {
+    Frames(1);
+    _bar->Hide();
+    Frames(16);
+    ASSERT_FALSE(_bar->GetSceneObject()->ActiveSelf());
+    _anchor->SetPosition({2 * Edge, 0, 10});
+    _health->TakeDamage(70);
+    Frames(16);
+
+    _bar->Show();
+    EXPECT_NEAR(Rect(_bar)->AnchorMin().x, 1.5f, 1e-3f) << "placed outside the screen at once";
+    Frames(16);
+    EXPECT_TRUE(_bar->Offscreen());
+    ExpectFill(_bar->MainSlider(), 0.3f, "off screen");
+    ExpectFill(_bar->WhiteSlider(), 0.3f, "off screen");
+
+    _anchor->SetPosition({0, 0, 10});
+    Frames(1);
+    EXPECT_FALSE(_bar->Offscreen());
+    EXPECT_NEAR(Rect(_bar)->AnchorMin().x, 0.5f, 1e-3f);
+    ExpectFill(_bar->MainSlider(), 0.3f, "back on screen");
+    _bar->Hide();
+    Frames(16);
+    _health->AddHealth(50);
+    _bar->Show();
+    Frames(16);
+    ExpectFill(_bar->MainSlider(), 0.8f, "healed while hidden");
 }
 
 } // namespace

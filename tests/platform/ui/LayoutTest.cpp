@@ -352,3 +352,134 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HiddenCase>& param) { return std::string(param.param.name); });
 
 } // namespace
+
+namespace {
+
+// A layout pass skips every subtree already laid out in the same parent rectangle, so a
+// change above an element must reach it exactly when it moves that rectangle. A tree
+// changed after its first frame has to end where a twin built with the final values
+// stands, every element of it.
+struct RectValues {
+    glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+};
+
+struct Tree {
+    RectTransform* panel;
+    RectTransform* bar;
+    RectTransform* fill;
+    RectTransform* dot;
+};
+
+struct ChangeCase {
+    const char* name;
+    RectValues panel, bar; // as the twin is built
+    std::function<void(Tree& tree, RectTransform& otherParent)> change;
+};
+
+void Apply(RectTransform& rt, const RectValues& v) {
+    rt.SetRect(v.anchorMin, v.anchorMax, v.pivot, v.position, v.sizeDelta);
+}
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr RectValues StartPanel{{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-100, -200}};
+constexpr RectValues StartBar{{0, 1}, {1, 1}, {.5f, 1}, {0, -10}, {-20, 40}};
+
+class LayoutChangeTest : public UiFixture, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    static Tree Build(const char* name, Transform* parent, const RectValues& panel, const RectValues& bar) {
+        Tree tree{};
+        tree.panel = Element(name, parent, {}, {});
+        Apply(*tree.panel, panel);
+        tree.bar = Element("Bar", tree.panel, {}, {});
+        Apply(*tree.bar, bar);
+        tree.fill = Element("Fill", tree.bar, {}, {});
+        tree.fill->SetRect({0, 0}, {.5f, 1}, {0, .5f}, {2, 0}, {-4, -4});
+        tree.dot = Element("Dot", tree.fill, {-3, 0}, {6, 6}, {1, .5f});
+        return tree;
+    }
+};
+
+TEST_P(LayoutChangeTest, AChangedTreeStandsWhereATwinBuiltWithTheFinalValuesStands) {
+    RectTransform* other = Element("Other", Root(), {100, 50}, {400, 300});
+    Tree changed = Build("Changed", Root(), StartPanel, StartBar);
+    Frame();
+    GetParam().change(changed, *other);
+    Frame();
+    Transform* twinParent = changed.panel->Parent() == other ? other : Root();
+    Tree twin = Build("Twin", twinParent, GetParam().panel, GetParam().bar);
+    if (changed.bar->Parent() == other) {
+        twin.bar->SetParent(other, false);
+        Apply(*twin.bar, GetParam().bar);
+    }
+    Frame();
+    const std::pair<RectTransform*, RectTransform*> pairs[] = {{changed.panel, twin.panel},
+                                                               {changed.bar, twin.bar},
+                                                               {changed.fill, twin.fill},
+                                                               {changed.dot, twin.dot}};
+    for (auto [a, b] : pairs) {
+        ExpectRect(a->WorldRect(), b->WorldRect(), b->Name().c_str());
+        EXPECT_EQ(a->AnchoredPosition(), b->AnchoredPosition()) << b->Name();
+        EXPECT_EQ(a->Size(), b->Size()) << b->Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LayoutChangeTest,
+    ::testing::Values(ChangeCase{"PanelPivotOnly",
+                                 {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {-100, -200}},
+                                 StartBar,
+                                 [](Tree& tree, RectTransform&) {
+                                     tree.panel->SetPivot({0, 0});
+                                 }},
+                      ChangeCase{"PanelRectWithANewPivot",
+                                 {{0, 0}, {1, 1}, {1, 1}, {0, 0}, {-100, -200}},
+                                 StartBar,
+                                 [](Tree& tree, RectTransform&) {
+                                     tree.panel->SetRect({0, 0}, {1, 1}, {1, 1}, {0, 0}, {-100, -200});
+                                 }},
+                      ChangeCase{"PanelResized",
+                                 {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-400, -600}},
+                                 StartBar,
+                                 [](Tree& tree, RectTransform&) {
+                                     tree.panel->SetSizeDelta({-400, -600});
+                                 }},
+                      ChangeCase{"BarMovedByItsAnchorsAtTheSameSize",
+                                 StartPanel,
+                                 {{.1f, .5f}, {1.1f, .5f}, {.5f, 1}, {0, -10}, {-20, 40}},
+                                 [](Tree& tree, RectTransform&) {
+                                     tree.bar->SetAnchors({.1f, .5f}, {1.1f, .5f});
+                                 }},
+                      ChangeCase{"BarNarrowed",
+                                 StartPanel,
+                                 {{0, 1}, {.5f, 1}, {.5f, 1}, {0, -10}, {-20, 40}},
+                                 [](Tree& tree, RectTransform&) {
+                                     tree.bar->SetAnchorMax({.5f, 1});
+                                 }},
+                      ChangeCase{"BarMovedUnderAnotherParent", StartPanel, StartBar,
+                                 [](Tree& tree, RectTransform& other) {
+                                     tree.bar->SetParent(&other, false);
+                                     Apply(*tree.bar, StartBar);
+                                 }},
+                      ChangeCase{"HiddenBarWhileThePanelPivotMoves",
+                                 {{0, 0}, {1, 1}, {0, 1}, {0, 0}, {-100, -200}},
+                                 StartBar,
+                                 [](Tree& tree, RectTransform&) {
+                                     tree.bar->GetSceneObject()->SetActive(false);
+                                     tree.panel->SetPivot({0, 1});
+                                     tree.bar->GetSceneObject()->SetActive(true);
+                                 }},
+                      ChangeCase{"FillMovedByOthersThenThePanelResized",
+                                 {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-300, -200}},
+                                 StartBar,
+                                 [](Tree& tree, RectTransform&) {
+                                     tree.fill->SetLocalPosition(tree.fill->LocalPosition() +
+                                                                 glm::vec3(7, 0, 0));
+                                     tree.panel->SetSizeDelta({-300, -200});
+                                     tree.fill->SetAnchoredPosition({2, 0});
+                                 }}),
+    [](const ::testing::TestParamInfo<ChangeCase>& param) { return std::string(param.param.name); });
+
+} // namespace
