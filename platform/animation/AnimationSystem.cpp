@@ -196,11 +196,6 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
                 ahead->owner->_pose.Prefetch();
             }
         }
-        if (k + ChildrenAhead < _posing.size()) {
-            if (const AnimatorFrameData* ahead = _animators[_posing[k + ChildrenAhead]]) {
-                ahead->owner->_pose.PrefetchChildren();
-            }
-        }
         AnimatorFrameData* frame = _animators[_posing[k]];
         if (frame == nullptr) {
             continue; // disabled or destroyed by a clip event meanwhile

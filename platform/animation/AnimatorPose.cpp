@@ -139,25 +139,13 @@ void AnimatorPose::PrefetchTable() const {
     }
 }
 
-void AnimatorPose::PrefetchChildren() const {
-    // Only bones looked up already: a stale handle's bone is not read through.
-    if (_resolved.size() != _bones.size() || !_resolvedTrusted) {
-        return;
-    }
-    for (Transform* bone : _resolved) {
-        if (bone != nullptr && !bone->Children().empty()) {
-            __builtin_prefetch(bone->Children().data());
-        }
-    }
-}
-
 void AnimatorPose::Prefetch() const {
     const bool resolved = _resolved.size() == _bones.size();
     for (size_t i = 0; i < _bones.size(); ++i) {
         // A hint only: a stale address is never read through.
-        const char* at = reinterpret_cast<const char*>(resolved ? _resolved[i] : _bones[i].RawPointer());
+        const Transform* at = resolved ? _resolved[i] : _bones[i].RawPointer();
         if (at != nullptr) {
-            __builtin_prefetch(at + Transform::PoseLineOffset);
+            Transform::PrefetchPose(at);
         }
     }
 }
@@ -207,7 +195,7 @@ void AnimatorPose::Apply(const Transform& root, const AnimatorController::Weight
             work[i].position = glm::mix(_snapshot[i].position, work[i].position, fadeWeight);
         }
     }
-    // Writing only what moved spares the children their dirty marks.
+    // Writing only what moved leaves the versions of the still bones' subtrees alone.
     Transform::SetLocalPoses(Resolved(root), work.data(), work.size());
 }
 

@@ -35,8 +35,6 @@ public:
     // and before that for the table they are found through.
     void Prefetch() const;
     void PrefetchTable() const;
-    // Once the bones have arrived: the lists of children a write's dirty marks walk.
-    void PrefetchChildren() const;
 
     size_t BoneCount() const { return _bones.size(); }
     // Null where the bone is missing or was destroyed.
