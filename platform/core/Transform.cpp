@@ -77,13 +77,7 @@ void Transform::RecomputeWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                       glm::scale(glm::mat4(1), _localScale);
     // The parent was refreshed just before.
-    if (_parent != nullptr) {
-        _localToWorld = _parent->_localToWorld * local;
-        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
-    } else {
-        _localToWorld = local;
-        _worldRotation = _localRotation;
-    }
+    _localToWorld = _parent != nullptr ? _parent->_localToWorld * local : local;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
@@ -121,8 +115,7 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-    Refresh();
-    return _worldRotation;
+    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

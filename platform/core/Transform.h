@@ -141,7 +141,7 @@ private:
     static constexpr size_t PoseBegin = sizeof(Component);
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localPosition{0};
-    uint32_t _departures = 0;   // compared for change only, so wrapping around is harmless
+    uint32_t _departures = 0;   // compared for change only: only 2^32 unseen departures could fool a holder
     uint64_t _localVersion = 1; // of the latest write of this transform's own values or parent
     static constexpr size_t PoseEnd = PoseBegin + 40;
 
@@ -153,7 +153,8 @@ private:
     // last refresh, and the latest version of all at that refresh.
     mutable uint64_t _version = 0;
     mutable uint64_t _checkedAt = 0;
-    mutable glm::quat _worldRotation{1, 0, 0, 0};
+    // The world rotation is not kept: it is composed on read from the few rotations above,
+    // which rigs read seldom, and a horde holds hundreds of thousands of transforms.
     mutable glm::mat4 _localToWorld{1};
 };
 
