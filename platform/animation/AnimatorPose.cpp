@@ -100,7 +100,7 @@ std::vector<std::string> AnimatorPose::Bind(Transform& root, const AnimationSet&
     }
     _bones = std::move(bones);
     _rest = SharedRest(std::move(rest));
-    _snapshot = *_rest;
+    _snapshot.clear();
     _resolvedRoot = nullptr;
     return missing;
 }
@@ -151,6 +151,9 @@ void AnimatorPose::Prefetch() const {
 }
 
 void AnimatorPose::Snapshot() {
+    if (_snapshot.size() != _bones.size()) {
+        _snapshot = *_rest; // where a bone is gone
+    }
     for (size_t i = 0; i < _bones.size(); ++i) {
         if (Transform* bone = _bones[i].Get()) {
             _snapshot[i] = {bone->LocalRotation(), bone->LocalPosition()};
@@ -189,10 +192,15 @@ void AnimatorPose::Apply(const Transform& root, const AnimatorController::Weight
             work[i].position = glm::mix(work[i].position, scratch.second[i].position, w);
         }
     }
-    if (fadeWeight < 1) {
+    if (fadeWeight >= 1) {
+        // Only a fade reads the snapshot, and most of a horde is not fading at any time.
+        std::vector<Local>().swap(_snapshot);
+    } else {
+        // Bound again since the fade began: it goes on from the rest pose.
+        const std::vector<Local>& from = _snapshot.size() == work.size() ? _snapshot : *_rest;
         for (size_t i = 0; i < work.size(); ++i) {
-            work[i].rotation = Blend(_snapshot[i].rotation, work[i].rotation, fadeWeight);
-            work[i].position = glm::mix(_snapshot[i].position, work[i].position, fadeWeight);
+            work[i].rotation = Blend(from[i].rotation, work[i].rotation, fadeWeight);
+            work[i].position = glm::mix(from[i].position, work[i].position, fadeWeight);
         }
     }
     // Writing only what moved leaves the versions of the still bones' subtrees alone.

@@ -52,7 +52,7 @@ private:
     // Rest poses are shared between animators whose rests are equal: a horde made from one
     // prefab reads one table, which stays cached, instead of one each.
     std::shared_ptr<const std::vector<Local>> _rest;
-    std::vector<Local> _snapshot;
+    std::vector<Local> _snapshot;      // during a fade only
     std::vector<Transform*> _resolved; // null where missing or destroyed
     const Transform* _resolvedRoot = nullptr;
     uint64_t _resolvedDepartures = 0;
