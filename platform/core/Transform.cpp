@@ -16,23 +16,26 @@ Transform::Transform() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     static_assert(offsetof(Transform, _localRotation) == PoseBegin);
-    static_assert(offsetof(Transform, _localVersion) + sizeof(_localVersion) == PoseEnd);
+    static_assert(offsetof(Transform, _checkedAt) + sizeof(_checkedAt) == PoseEnd);
+    static_assert(sizeof(Transform) <= 192, "a horde's transforms fill the allocator's 192-byte class");
 #pragma GCC diagnostic pop
 }
 
 void Transform::MarkDirty() {
-    _localVersion = NextVersion();
+    Stamp(NextVersion());
 }
 
 void Transform::RefreshFromParent() const {
-    uint64_t version = _localVersion;
+    bool stale = _checkedAt == WrittenSinceRefresh;
     if (_parent != nullptr) {
         _parent->Refresh();
-        // Versions only grow, so the latest write on the path from the root is the greatest.
-        version = std::max(version, _parent->_version);
+        // Anything that moved the parent took a version later than all this one has seen.
+        if (_parent->_version > _version) {
+            _version = _parent->_version;
+            stale = true;
+        }
     }
-    if (version != _version) {
-        _version = version;
+    if (stale) {
         RecomputeWorld();
     }
     _checkedAt = _latestVersion;
@@ -59,7 +62,7 @@ size_t Transform::SetLocalPoses(Transform* const* transforms, const LocalPose* p
             if (version == 0) {
                 version = NextVersion();
             }
-            t->_localVersion = version;
+            t->Stamp(version);
             ++changed;
         }
     }

@@ -135,24 +135,31 @@ private:
     void RemoveChild(Transform* child);
 
     static inline uint64_t _latestVersion = 1;
+    // In place of the latest version a refresh saw: this transform's own values or parent
+    // changed since its world values were computed.
+    static constexpr uint64_t WrittenSinceRefresh = 0;
+    void Stamp(uint64_t version) {
+        _version = version;
+        _checkedAt = WrittenSinceRefresh;
+    }
 
-    // What a pose write touches comes first, right after the component's fields, so
-    // writing a horde's bones reads and dirties one or two lines per bone.
-    static constexpr size_t PoseBegin = sizeof(Component);
-    glm::quat _localRotation{1, 0, 0, 0};
-    glm::vec3 _localPosition{0};
-    uint32_t _departures = 0;   // compared for change only: only 2^32 unseen departures could fool a holder
-    uint64_t _localVersion = 1; // of the latest write of this transform's own values or parent
-    static constexpr size_t PoseEnd = PoseBegin + 40;
-
+    // Laid out for the allocator's 192-byte class, whose blocks start on a cache line:
+    // what a pose write touches then fills the second line alone.
     Transform* _parent = nullptr;
     TransformChildren _children;
-    glm::vec3 _localScale{1};
 
-    // The latest of the local versions of this transform and its ancestors, as of the
-    // last refresh, and the latest version of all at that refresh.
-    mutable uint64_t _version = 0;
-    mutable uint64_t _checkedAt = 0;
+    static constexpr size_t PoseBegin = 64;
+    glm::quat _localRotation{1, 0, 0, 0};
+    glm::vec3 _localPosition{0};
+    uint32_t _departures = 0; // compared for change only: only 2^32 unseen departures could fool a holder
+    // The latest version written on the path from the root to this transform, as of the
+    // last write or refresh: versions only grow, so that is the greatest on the path.
+    mutable uint64_t _version = 1;
+    // The latest version of all at the last refresh, or WrittenSinceRefresh.
+    mutable uint64_t _checkedAt = WrittenSinceRefresh;
+    static constexpr size_t PoseEnd = PoseBegin + 48;
+
+    glm::vec3 _localScale{1};
     // The world rotation is not kept: it is composed on read from the few rotations above,
     // which rigs read seldom, and a horde holds hundreds of thousands of transforms.
     mutable glm::mat4 _localToWorld{1};
