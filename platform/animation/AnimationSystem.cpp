@@ -166,6 +166,15 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
                 PrefetchRange(ahead->model, sizeof(Transform));
             }
         }
+        // Its position is checked against its parent's version, once the model has arrived.
+        if (i + ParentAhead < count) {
+            const AnimatorFrameData* ahead = _animators[i + ParentAhead];
+            if (ahead != nullptr && ahead->model != nullptr && TurnOf(*ahead, ahead->band)) {
+                if (const Transform* parent = ahead->model->Parent()) {
+                    Transform::PrefetchVersion(parent);
+                }
+            }
+        }
         AnimatorFrameData* a = _animators[i];
         if (a == nullptr) {
             continue;

@@ -88,6 +88,7 @@ private:
     static constexpr size_t PrefetchAhead = 8;
     // State machines ahead of the one running whose model is fetched for its turn.
     static constexpr size_t ModelAhead = 8;
+    static constexpr size_t ParentAhead = 4;
     // Animators made one after another take their turns together: their bones lie close
     // in memory, so a frame's far poses are read in runs rather than scattered.
     static constexpr unsigned TurnBlock = 64;

@@ -114,6 +114,10 @@ public:
         __builtin_prefetch(bytes + PoseBegin);
         __builtin_prefetch(bytes + PoseEnd - 1);
     }
+    // The same for what a read compares first: the version and the refresh mark.
+    static void PrefetchVersion(const Transform* at) {
+        __builtin_prefetch(reinterpret_cast<const char*>(at) + PoseEnd - 1);
+    }
 
 protected:
     void MarkDirty();
