@@ -166,6 +166,15 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
                 PrefetchRange(ahead->model, sizeof(Transform));
             }
         }
+        // Its position is checked against its parent's version, once the model has arrived.
+        if (i + ParentAhead < count) {
+            const AnimatorFrameData* ahead = _animators[i + ParentAhead];
+            if (ahead != nullptr && ahead->model != nullptr && TurnOf(*ahead, ahead->band)) {
+                if (const Transform* parent = ahead->model->Parent()) {
+                    Transform::PrefetchVersion(parent);
+                }
+            }
+        }
         AnimatorFrameData* a = _animators[i];
         if (a == nullptr) {
             continue;
@@ -194,11 +203,6 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
         if (k + PrefetchAhead < _posing.size()) {
             if (const AnimatorFrameData* ahead = _animators[_posing[k + PrefetchAhead]]) {
                 ahead->owner->_pose.Prefetch();
-            }
-        }
-        if (k + ChildrenAhead < _posing.size()) {
-            if (const AnimatorFrameData* ahead = _animators[_posing[k + ChildrenAhead]]) {
-                ahead->owner->_pose.PrefetchChildren();
             }
         }
         AnimatorFrameData* frame = _animators[_posing[k]];

@@ -81,15 +81,14 @@ private:
     SceneHost* _host = nullptr;
     int _hookId = 0;
     // How far ahead of the one being written each part of a pose write is fetched: the
-    // animator, then its bone table, then the bones, then the lists of children their
-    // dirty marks walk, each enough to cover a memory round trip after the one it is
-    // found through.
+    // animator, then its bone table, then the bones, each enough to cover a memory round
+    // trip after the one it is found through.
     static constexpr size_t AnimatorAhead = 16;
     static constexpr size_t TableAhead = 12;
     static constexpr size_t PrefetchAhead = 8;
-    static constexpr size_t ChildrenAhead = 4;
     // State machines ahead of the one running whose model is fetched for its turn.
     static constexpr size_t ModelAhead = 8;
+    static constexpr size_t ParentAhead = 4;
     // Animators made one after another take their turns together: their bones lie close
     // in memory, so a frame's far poses are read in runs rather than scattered.
     static constexpr unsigned TurnBlock = 64;

@@ -100,7 +100,7 @@ std::vector<std::string> AnimatorPose::Bind(Transform& root, const AnimationSet&
     }
     _bones = std::move(bones);
     _rest = SharedRest(std::move(rest));
-    _snapshot = *_rest;
+    _snapshot.clear();
     _resolvedRoot = nullptr;
     return missing;
 }
@@ -139,30 +139,21 @@ void AnimatorPose::PrefetchTable() const {
     }
 }
 
-void AnimatorPose::PrefetchChildren() const {
-    // Only bones looked up already: a stale handle's bone is not read through.
-    if (_resolved.size() != _bones.size() || !_resolvedTrusted) {
-        return;
-    }
-    for (Transform* bone : _resolved) {
-        if (bone != nullptr && !bone->Children().empty()) {
-            __builtin_prefetch(bone->Children().data());
-        }
-    }
-}
-
 void AnimatorPose::Prefetch() const {
     const bool resolved = _resolved.size() == _bones.size();
     for (size_t i = 0; i < _bones.size(); ++i) {
         // A hint only: a stale address is never read through.
-        const char* at = reinterpret_cast<const char*>(resolved ? _resolved[i] : _bones[i].RawPointer());
+        const Transform* at = resolved ? _resolved[i] : _bones[i].RawPointer();
         if (at != nullptr) {
-            __builtin_prefetch(at + Transform::PoseLineOffset);
+            Transform::PrefetchPose(at);
         }
     }
 }
 
 void AnimatorPose::Snapshot() {
+    if (_snapshot.size() != _bones.size()) {
+        _snapshot = *_rest; // where a bone is gone
+    }
     for (size_t i = 0; i < _bones.size(); ++i) {
         if (Transform* bone = _bones[i].Get()) {
             _snapshot[i] = {bone->LocalRotation(), bone->LocalPosition()};
@@ -201,13 +192,18 @@ void AnimatorPose::Apply(const Transform& root, const AnimatorController::Weight
             work[i].position = glm::mix(work[i].position, scratch.second[i].position, w);
         }
     }
-    if (fadeWeight < 1) {
+    if (fadeWeight >= 1) {
+        // Only a fade reads the snapshot, and most of a horde is not fading at any time.
+        std::vector<Local>().swap(_snapshot);
+    } else {
+        // Bound again since the fade began: it goes on from the rest pose.
+        const std::vector<Local>& from = _snapshot.size() == work.size() ? _snapshot : *_rest;
         for (size_t i = 0; i < work.size(); ++i) {
-            work[i].rotation = Blend(_snapshot[i].rotation, work[i].rotation, fadeWeight);
-            work[i].position = glm::mix(_snapshot[i].position, work[i].position, fadeWeight);
+            work[i].rotation = Blend(from[i].rotation, work[i].rotation, fadeWeight);
+            work[i].position = glm::mix(from[i].position, work[i].position, fadeWeight);
         }
     }
-    // Writing only what moved spares the children their dirty marks.
+    // Writing only what moved leaves the versions of the still bones' subtrees alone.
     Transform::SetLocalPoses(Resolved(root), work.data(), work.size());
 }
 

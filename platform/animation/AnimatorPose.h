@@ -35,8 +35,6 @@ public:
     // and before that for the table they are found through.
     void Prefetch() const;
     void PrefetchTable() const;
-    // Once the bones have arrived: the lists of children a write's dirty marks walk.
-    void PrefetchChildren() const;
 
     size_t BoneCount() const { return _bones.size(); }
     // Null where the bone is missing or was destroyed.
@@ -54,7 +52,7 @@ private:
     // Rest poses are shared between animators whose rests are equal: a horde made from one
     // prefab reads one table, which stays cached, instead of one each.
     std::shared_ptr<const std::vector<Local>> _rest;
-    std::vector<Local> _snapshot;
+    std::vector<Local> _snapshot;      // during a fade only
     std::vector<Transform*> _resolved; // null where missing or destroyed
     const Transform* _resolvedRoot = nullptr;
     uint64_t _resolvedDepartures = 0;

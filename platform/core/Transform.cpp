@@ -4,40 +4,41 @@
 #include "platform/math/Rotation.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Platform {
 
-namespace {
-uint64_t latestVersion = 1;
-uint64_t NextVersion() {
-    return ++latestVersion;
-}
-} // namespace
-
-uint64_t Transform::LatestVersion() {
-    return latestVersion;
-}
-
 Transform::Transform() {
     _isTransform = true;
+    // The pose fields are found by offset when a horde's bones are fetched ahead of a write.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Transform, _localRotation) == PoseBegin);
+    static_assert(offsetof(Transform, _checkedAt) + sizeof(_checkedAt) == PoseEnd);
+    static_assert(sizeof(Transform) <= 192, "a horde's transforms fill the allocator's 192-byte class");
+#pragma GCC diagnostic pop
 }
 
 void Transform::MarkDirty() {
-    MarkDirtyAt(NextVersion());
+    Stamp(NextVersion());
 }
 
-void Transform::MarkDirtyAt(uint64_t version) {
-    if (_version == version) {
-        return; // marked earlier in the same write, and its descendants with it
+void Transform::RefreshFromParent() const {
+    bool stale = _checkedAt == WrittenSinceRefresh;
+    if (_parent != nullptr) {
+        _parent->Refresh();
+        // Anything that moved the parent took a version later than all this one has seen.
+        if (_parent->_version > _version) {
+            _version = _parent->_version;
+            stale = true;
+        }
     }
-    // A dirty transform's descendants are dirty already, but their versions still move.
-    _version = version;
-    _dirty = true;
-    for (Transform* c : _children) {
-        c->MarkDirtyAt(version);
+    if (stale) {
+        RecomputeWorld();
     }
+    _checkedAt = _latestVersion;
 }
 
 size_t Transform::SetLocalPoses(Transform* const* transforms, const LocalPose* poses, size_t count) {
@@ -61,7 +62,7 @@ size_t Transform::SetLocalPoses(Transform* const* transforms, const LocalPose* p
             if (version == 0) {
                 version = NextVersion();
             }
-            t->MarkDirtyAt(version);
+            t->Stamp(version);
             ++changed;
         }
     }
@@ -69,34 +70,17 @@ size_t Transform::SetLocalPoses(Transform* const* transforms, const LocalPose* p
 }
 
 void Transform::RemoveChild(Transform* child) {
-    _children.erase(std::find(_children.begin(), _children.end(), child));
+    _children.Remove(child);
     for (Transform* t = this; t != nullptr; t = t->_parent) {
         ++t->_departures;
     }
 }
 
-uint64_t Transform::Version() const {
-    return _version;
-}
-
 void Transform::RecomputeWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                       glm::scale(glm::mat4(1), _localScale);
-    if (_parent != nullptr) {
-        _localToWorld = _parent->LocalToWorldMatrix() * local;
-        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
-    } else {
-        _localToWorld = local;
-        _worldRotation = _localRotation;
-    }
-    _dirty = false;
-}
-
-const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (_dirty) {
-        RecomputeWorld();
-    }
-    return _localToWorld;
+    // The parent was refreshed just before.
+    _localToWorld = _parent != nullptr ? _parent->_localToWorld * local : local;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
@@ -134,10 +118,7 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-    if (_dirty) {
-        RecomputeWorld();
-    }
-    return _worldRotation;
+    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -145,8 +126,7 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    // One dirty mark for both: a crowd writes every agent's pose each frame, and each
-    // mark walks the agent's whole rig.
+    // One version for both: a crowd writes every agent's pose each frame.
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     MarkDirty();
@@ -269,8 +249,7 @@ int Transform::SiblingIndex() const {
     if (_parent == nullptr) {
         return GetSceneObject()->RootIndex();
     }
-    auto& s = _parent->_children;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+    return static_cast<int>(_parent->_children.IndexOf(this));
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -278,10 +257,10 @@ void Transform::SetSiblingIndex(int index) {
         GetSceneObject()->SetRootIndex(index);
         return;
     }
-    auto& s = _parent->_children;
-    s.erase(std::find(s.begin(), s.end(), this));
+    TransformChildren& s = _parent->_children;
+    s.Remove(this);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
-    s.insert(s.begin() + index, this);
+    s.Insert(static_cast<size_t>(index), this);
 }
 
 void Transform::SetAsLastSibling() {

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/TransformChildren.h"
 
 #include <cstddef>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace Platform {
 
 // Position, rotation and scale of a scene object relative to its parent, and the
-// ordered list of its children. World values are derived and cached.
+// ordered list of its children. World values are derived and cached, and brought up to
+// date when read: a write stamps only the transform written, and a read compares each
+// transform's stamp with its ancestors', so moving a character's root or posing its rig
+// costs the same however many transforms hang below.
 class Transform : public Component {
 public:
     static constexpr std::string_view ContentName = "Transform";
@@ -55,7 +59,10 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
     glm::vec3 TransformVector(const glm::vec3& v) const;
     glm::vec3 InverseTransformVector(const glm::vec3& v) const;
-    const glm::mat4& LocalToWorldMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const {
+        Refresh();
+        return _localToWorld;
+    }
     glm::mat4 WorldToLocalMatrix() const;
 
     Transform* Parent() const { return _parent; }
@@ -64,7 +71,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return _children; }
+    // Valid until the children change, like an iterator.
+    std::span<Transform* const> Children() const { return _children.View(); }
     // Finds a descendant by a slash-separated path of names ("Body/Center").
     Transform* Find(std::string_view path) const;
     int SiblingIndex() const;
@@ -76,10 +84,13 @@ public:
 
     // Bumped on every change of this transform or any ancestor; lets systems skip
     // objects that did not move.
-    uint64_t Version() const;
+    uint64_t Version() const {
+        Refresh();
+        return _version;
+    }
     // The version the latest change of any transform took: a system that saw this value
     // knows that no transform has moved since.
-    static uint64_t LatestVersion();
+    static uint64_t LatestVersion() { return _latestVersion; }
 
     struct LocalPose {
         glm::quat rotation{1, 0, 0, 0};
@@ -87,7 +98,7 @@ public:
     };
     // Writes the local poses of many transforms of a hierarchy together, as a rig is
     // posed each frame: only values that differ are written, and each changed subtree is
-    // marked dirty once however many of its transforms change. World values read
+    // stamped with one version however many of its transforms change. World values read
     // afterwards are current. Null entries are skipped. Returns how many changed.
     static size_t SetLocalPoses(Transform* const* transforms, const LocalPose* poses, size_t count);
 
@@ -96,9 +107,17 @@ public:
     // while it stands still, instead of looking each one up.
     uint64_t Departures() const { return _departures; }
 
-    // How far into a transform the values a pose write touches start; they fill that one
-    // cache line. For fetching a horde's bones ahead of their write.
-    static constexpr size_t PoseLineOffset = 64;
+    // Asks the memory for what a pose write of the transform at `at` touches, ahead of
+    // the write (a horde's bones are rarely cached). A hint only: the address is not read.
+    static void PrefetchPose(const Transform* at) {
+        const char* bytes = reinterpret_cast<const char*>(at);
+        __builtin_prefetch(bytes + PoseBegin);
+        __builtin_prefetch(bytes + PoseEnd - 1);
+    }
+    // The same for what a read compares first: the version and the refresh mark.
+    static void PrefetchVersion(const Transform* at) {
+        __builtin_prefetch(reinterpret_cast<const char*>(at) + PoseEnd - 1);
+    }
 
 protected:
     void MarkDirty();
@@ -106,25 +125,47 @@ protected:
 private:
     friend class SceneObject;
     friend class SceneHost;
+    static uint64_t NextVersion() { return ++_latestVersion; }
+    // Brings the version and world values up to date with the ancestors'. Nothing to do
+    // while no transform has been written since the last look, so a frame's reads cost
+    // one comparison each after the first.
+    void Refresh() const {
+        if (_checkedAt != _latestVersion) {
+            RefreshFromParent();
+        }
+    }
+    void RefreshFromParent() const;
     void RecomputeWorld() const;
-    // Marks this subtree with `version`; one already marked with it is skipped whole.
-    void MarkDirtyAt(uint64_t version);
     void RemoveChild(Transform* child);
 
-    // What a pose write and its dirty marks touch fills one cache line of its own, so
-    // writing a horde's bones reads and dirties one line per bone.
-    static_assert(sizeof(Component) <= PoseLineOffset, "the pose line follows the component's fields");
-    alignas(PoseLineOffset) glm::quat _localRotation{1, 0, 0, 0};
-    glm::vec3 _localPosition{0};
-    mutable bool _dirty = true;
-    uint64_t _version = 1;
-    std::vector<Transform*> _children;
+    static inline uint64_t _latestVersion = 1;
+    // In place of the latest version a refresh saw: this transform's own values or parent
+    // changed since its world values were computed.
+    static constexpr uint64_t WrittenSinceRefresh = 0;
+    void Stamp(uint64_t version) {
+        _version = version;
+        _checkedAt = WrittenSinceRefresh;
+    }
 
+    // Laid out for the allocator's 192-byte class, whose blocks start on a cache line:
+    // what a pose write touches then fills the second line alone.
     Transform* _parent = nullptr;
-    glm::vec3 _localScale{1};
-    uint64_t _departures = 0;
+    TransformChildren _children;
 
-    mutable glm::quat _worldRotation{1, 0, 0, 0};
+    static constexpr size_t PoseBegin = 64;
+    glm::quat _localRotation{1, 0, 0, 0};
+    glm::vec3 _localPosition{0};
+    uint32_t _departures = 0; // compared for change only: only 2^32 unseen departures could fool a holder
+    // The latest version written on the path from the root to this transform, as of the
+    // last write or refresh: versions only grow, so that is the greatest on the path.
+    mutable uint64_t _version = 1;
+    // The latest version of all at the last refresh, or WrittenSinceRefresh.
+    mutable uint64_t _checkedAt = WrittenSinceRefresh;
+    static constexpr size_t PoseEnd = PoseBegin + 48;
+
+    glm::vec3 _localScale{1};
+    // The world rotation is not kept: it is composed on read from the few rotations above,
+    // which rigs read seldom, and a horde holds hundreds of thousands of transforms.
     mutable glm::mat4 _localToWorld{1};
 };
 

@@ -162,6 +162,18 @@ TEST_F(AnimatorPoseTest, CrossFadeBlendsFromThePoseItLeaves) {
     Frames(7);
     EXPECT_FALSE(animator->IsInTransition());
     EXPECT_NEAR(AngleX(*Arm()), -90, 0.01f);
+
+    // A later fade, long after this one ended, takes the pose it leaves afresh (not the
+    // rest pose, not the pose the first fade left).
+    Frames(30); // past the punch's exit time, back in locomotion without a fade
+    animator->SetInteger("PunchAnim", 1);
+    animator->SetTrigger("Punch");
+    Frames(3); // the other punch, without a fade
+    EXPECT_NEAR(AngleX(*Arm()), -45, 0.01f);
+    animator->SetInteger("PunchAnim", 0);
+    animator->SetTrigger("Punch");
+    Frames(7);
+    EXPECT_NEAR(AngleX(*Arm()), -67.5f, 0.5f);
 }
 
 TEST_F(AnimatorPoseTest, BonesWithoutATrackReturnToTheirRestPose) {

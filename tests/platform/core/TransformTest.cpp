@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/string_cast.hpp>
 #include <gtest/gtest.h>
 #include <map>
@@ -353,6 +354,235 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         BatchCase{"NullEntriesAreSkipped", {{"", Turned}, {"C", Raised}, {"", Raised}}, 1, {"C"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Sequences of writes on Root > A > (B > C, D) and a separate Other. After every step each
+// node's world values are checked against ones composed from scratch from the local
+// values, and its version must move exactly for the nodes the step moved in the world.
+using Nodes = std::map<std::string, Transform*>;
+struct WriteStep {
+    const char* what;
+    std::function<void(Nodes&)> act;
+    std::vector<const char*> moved;
+};
+struct WriteSequence {
+    const char* name;
+    std::vector<WriteStep> steps;
+};
+
+glm::mat4 WorldFromScratch(const Transform& t) {
+    glm::mat4 local = glm::translate(glm::mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                      glm::scale(glm::mat4(1), t.LocalScale());
+    return t.Parent() != nullptr ? WorldFromScratch(*t.Parent()) * local : local;
+}
+glm::quat RotationFromScratch(const Transform& t) {
+    return t.Parent() != nullptr ? RotationFromScratch(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+    for (int c = 0; c < 4; ++c) {
+        if (glm::length(a[c] - b[c]) > 1e-4f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PoseWrite(Nodes& n, std::vector<std::pair<const char*, Transform::LocalPose>> writes) {
+    std::vector<Transform*> targets;
+    std::vector<Transform::LocalPose> poses;
+    for (auto& [node, pose] : writes) {
+        targets.push_back(n[node]);
+        poses.push_back(pose);
+    }
+    Transform::SetLocalPoses(targets.data(), poses.data(), targets.size());
+}
+
+class TransformWriteSequenceTest : public ::testing::TestWithParam<WriteSequence>, public HostFixture {};
+
+TEST_P(TransformWriteSequenceTest, WorldValuesAndVersionsFollowEveryStep) {
+    Nodes n;
+    n["Root"] = MakeAt("Root", {{1, 0, 0}, {0, 30, 0}});
+    n["A"] = MakeAt("A", {{0, 1, 0}, {0, 0, 20}, {1, 2, 1}}, n["Root"]);
+    n["B"] = MakeAt("B", {{0, 0, 1}, {10, 0, 0}}, n["A"]);
+    n["C"] = MakeAt("C", {{0, 0, 1}}, n["B"]);
+    n["D"] = MakeAt("D", {{1, 0, 0}}, n["A"]);
+    n["Other"] = MakeAt("Other", {{0, 0, 5}, {0, -45, 0}});
+    std::map<std::string, glm::mat4> world;
+    std::map<std::string, uint64_t> version;
+    for (auto& [name, t] : n) {
+        world[name] = WorldFromScratch(*t);
+        version[name] = t->Version();
+    }
+    for (const WriteStep& step : GetParam().steps) {
+        SCOPED_TRACE(step.what);
+        step.act(n);
+        for (auto& [name, t] : n) {
+            SCOPED_TRACE(name);
+            // The version first: asking it must not be what brings the world values up to date.
+            bool moves = std::find_if(step.moved.begin(), step.moved.end(),
+                                      [&](const char* m) { return name == m; }) != step.moved.end();
+            EXPECT_EQ(t->Version() != version[name], moves);
+            glm::mat4 expected = WorldFromScratch(*t);
+            EXPECT_TRUE(SameMatrix(t->LocalToWorldMatrix(), expected));
+            EXPECT_TRUE(SameRotation(t->Rotation(), RotationFromScratch(*t), 0.05f));
+            EXPECT_TRUE(Near(t->Position(), glm::vec3(expected[3])));
+            // A node whose world pose changed must say so; one that kept it may still move
+            // its version (a reparent that keeps the world pose does).
+            if (!SameMatrix(expected, world[name])) {
+                EXPECT_TRUE(moves) << "the world pose changed";
+            }
+            world[name] = expected;
+            version[name] = t->Version();
+        }
+    }
+}
+
+const std::vector<const char*> Subtree{"Root", "A", "B", "C", "D"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, TransformWriteSequenceTest,
+    ::testing::Values(
+        WriteSequence{"ParentThenChildThenGrandchild",
+                      {{"root moved",
+                        [](Nodes& n) {
+                            n["Root"]->SetLocalPosition({2, 0, 0});
+                        },
+                        Subtree},
+                       {"child turned",
+                        [](Nodes& n) {
+                            n["A"]->SetLocalEulerAngles({0, 90, 0});
+                        },
+                        {"A", "B", "C", "D"}},
+                       {"grandchild scaled",
+                        [](Nodes& n) {
+                            n["B"]->SetLocalScale({2, 2, 2});
+                        },
+                        {"B", "C"}},
+                       {"leaf moved",
+                        [](Nodes& n) {
+                            n["C"]->SetLocalPosition({0, 3, 0});
+                        },
+                        {"C"}}}},
+        WriteSequence{"WritesWithoutAReadBetween",
+                      {{"leaf, then its grandparent, then the root",
+                        [](Nodes& n) {
+                            n["C"]->SetLocalPosition({0, 0, 2});
+                            n["A"]->SetLocalRotation(Rotation::Euler(0, 45, 0));
+                            n["Root"]->SetPosition({0, 0, -3});
+                        },
+                        Subtree},
+                       {"the root back and a sibling",
+                        [](Nodes& n) {
+                            n["Root"]->SetLocalPosition({1, 0, 0});
+                            n["D"]->SetLocalScale({3, 1, 1});
+                        },
+                        Subtree},
+                       {"only the separate root",
+                        [](Nodes& n) {
+                            n["Other"]->Translate({1, 0, 0});
+                        },
+                        {"Other"}}}},
+        WriteSequence{"PoseWritesAndRootMovesMixed",
+                      {{"a pose of two bones",
+                        [](Nodes& n) {
+                            PoseWrite(n, {{"B", {Rotation::Euler(0, 0, 30), {0, 0, 2}}},
+                                          {"D", {Rotation::Euler(20, 0, 0), {2, 0, 0}}}});
+                        },
+                        {"B", "C", "D"}},
+                       {"the root, then a pose below it",
+                        [](Nodes& n) {
+                            n["Root"]->SetPositionAndRotation({4, 0, 4}, Rotation::Euler(0, 180, 0));
+                            PoseWrite(n, {{"C", {Rotation::Euler(0, 90, 0), {1, 1, 1}}}});
+                        },
+                        Subtree},
+                       {"a pose that writes what is there already",
+                        [](Nodes& n) {
+                            PoseWrite(n, {{"C", {Rotation::Euler(0, 90, 0), {1, 1, 1}}}});
+                        },
+                        {}},
+                       {"a pose, then the child's parent by hand",
+                        [](Nodes& n) {
+                            PoseWrite(n, {{"C", {Rotation::Identity(), {0, 0, 1}}}});
+                            n["B"]->Rotate({0, 1, 0}, 30);
+                        },
+                        {"B", "C"}}}},
+        WriteSequence{"Reparenting",
+                      {{"leaf under the separate root, keeping its world pose",
+                        [](Nodes& n) { n["C"]->SetParent(n["Other"]); },
+                        {"C"}},
+                       {"the old parent moves, the leaf no longer follows",
+                        [](Nodes& n) {
+                            n["B"]->SetLocalPosition({0, 4, 0});
+                        },
+                        {"B"}},
+                       {"the new parent moves the leaf",
+                        [](Nodes& n) {
+                            n["Other"]->SetLocalPosition({0, 1, 0});
+                        },
+                        {"Other", "C"}},
+                       {"a subtree under another, keeping its local values",
+                        [](Nodes& n) { n["A"]->SetParent(n["Other"], false); },
+                        {"A", "B", "D"}},
+                       {"to the top of the scene", [](Nodes& n) { n["B"]->SetParent(nullptr); }, {"B"}},
+                       {"the old grandparent moves alone",
+                        [](Nodes& n) {
+                            n["Root"]->SetLocalPosition({0, 0, 0});
+                        },
+                        {"Root"}}}},
+        WriteSequence{"WritesWhileInactive",
+                      {{"deactivated", [](Nodes& n) { n["A"]->GetSceneObject()->SetActive(false); }, {}},
+                       {"moved while inactive, with a pose below",
+                        [](Nodes& n) {
+                            n["Root"]->SetLocalPosition({7, 0, 0});
+                            PoseWrite(n, {{"B", {Rotation::Euler(0, 0, 60), {0, 0, 1}}}});
+                        },
+                        Subtree},
+                       {"activated again", [](Nodes& n) { n["A"]->GetSceneObject()->SetActive(true); }, {}},
+                       {"moved again",
+                        [](Nodes& n) {
+                            n["A"]->SetLocalPosition({0, 2, 0});
+                        },
+                        {"A", "B", "C", "D"}}}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Children kept in order through appends, inserts and removals, past the one child that
+// needs no storage of its own and back.
+TEST_F(TransformTest, ChildrenStayInOrderThroughGrowthAndRemoval) {
+    Transform* parent = MakeAt("Parent", {});
+    std::vector<Transform*> expected;
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<Transform*> actual(parent->Children().begin(), parent->Children().end());
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(parent->ChildCount(), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(expected[i]->SiblingIndex(), static_cast<int>(i));
+        }
+    };
+    expected.push_back(MakeAt("First", {}, parent));
+    check("one child");
+    for (int i = 0; i < 5; ++i) {
+        expected.push_back(MakeAt("Next" + std::to_string(i), {}, parent));
+    }
+    check("grown");
+    expected[4]->SetAsFirstSibling();
+    std::rotate(expected.begin(), expected.begin() + 4, expected.begin() + 5);
+    check("one moved to the front");
+    Transform* leaving = expected[2];
+    expected.erase(expected.begin() + 2);
+    leaving->SetParent(nullptr);
+    check("one moved away");
+    SceneObject::DestroyImmediate(expected[0]->GetSceneObject());
+    expected.erase(expected.begin());
+    check("one destroyed");
+    while (expected.size() > 1) {
+        SceneObject::DestroyImmediate(expected.back()->GetSceneObject());
+        expected.pop_back();
+    }
+    check("down to one");
+    expected.push_back(MakeAt("Again", {}, parent));
+    check("grown again");
+    EXPECT_EQ(parent->Find("Again"), expected.back());
+}
 
 // What removes a transform from below another, and so tells holders of raw pointers into
 // the subtree to look them up again.
