@@ -17,16 +17,25 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// --workers N of this program: the threads the game's per-enemy loops share, as the
+// game's own option of that name; unset, the game's default.
+std::optional<int> workersAsked;
 
 #ifdef NDEBUG
 // Long enough for the front of the horde to reach the hero, so the frames measured hold
@@ -58,6 +67,7 @@ struct GameArena {
         Platform::Random::Seed(7);
         Platform::LaunchOptions options;
         options.headless = true;
+        options.workers = workersAsked;
         host.SetSceneSource(&source);
         engine = std::make_unique<Platform::Engine>(host, options);
         host.LoadScene("Game");
@@ -113,6 +123,7 @@ void Counters(benchmark::State& state, GameArena& arena) {
     state.counters["agents"] =
         static_cast<double>(Platform::NavigationWorld::Current()->Crowd().AgentCount());
     state.counters["contacts"] = static_cast<double>(Platform::PhysicsWorld::Current()->ContactCount());
+    state.counters["workers"] = Platform::JobSystem::Current()->Workers();
     // Seconds of frame per enemy asked for: steady from one horde size to the next is
     // what "grows no worse than linearly" means.
     state.counters["perAgent"] =
@@ -158,6 +169,43 @@ BENCHMARK(BM_GameFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameAllSkills)->Arg(200)->Unit(benchmark::kMillisecond);
 #endif
 
+// Takes --workers N (or --workers=N) out of the arguments before the library reads them.
+bool TakeWorkers(int& argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
+            value = argv[++i];
+        } else if (std::strncmp(argv[i], "--workers=", 10) == 0) {
+            value = argv[i] + 10;
+        } else {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        char* end = nullptr;
+        long n = std::strtol(value, &end, 10);
+        if (*value == 0 || *end != 0 || n < 0 || n > Platform::JobSystem::MaxWorkers) {
+            return false;
+        }
+        workersAsked = static_cast<int>(n);
+    }
+    argc = kept;
+    return true;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!TakeWorkers(argc, argv)) {
+        std::fprintf(stderr, "--workers needs a whole number of threads from 0 to %d\n",
+                     Platform::JobSystem::MaxWorkers);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -27,6 +27,9 @@ struct LaunchOptions {
     double speed = 1.0;  // time scale multiplier of the fixed step, headless
     int horde = 0;       // enemies the game places at once when its level loads
     bool cheats = false; // the game's development keys answer
+    // Threads that share the per-enemy loops, the main one counted (0 and 1: the main
+    // one alone); unset, the machine's default.
+    std::optional<int> workers;
     int windowWidth = 540;
     int windowHeight = 960;
     bool showHelp = false;
