@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -170,8 +171,8 @@ void AnimatorPose::Snapshot() {
     }
 }
 
-void AnimatorPose::Sample(const AnimatorController::WeightedMotion& motion, std::vector<Local>& out) const {
-    out = *_rest;
+void AnimatorPose::Sample(const AnimatorController::WeightedMotion& motion, Local* out) const {
+    std::copy(_rest->begin(), _rest->end(), out);
     const auto& tracks = motion.motion->clip->Tracks();
     const auto& bones = motion.motion->trackBones;
     for (size_t t = 0; t < tracks.size(); ++t) {
@@ -185,30 +186,45 @@ void AnimatorPose::Sample(const AnimatorController::WeightedMotion& motion, std:
     }
 }
 
+void AnimatorPose::SampleInto(const AnimatorController::WeightedMotion* motions, int count, float fadeWeight,
+                              Local* work) const {
+    if (count <= 0 || _bones.empty()) {
+        return;
+    }
+    const size_t n = _bones.size();
+    Sample(motions[0], work);
+    if (count > 1 && motions[1].weight > 0) {
+        std::vector<Local>& second = SharedScratch().second;
+        second.resize(n);
+        Sample(motions[1], second.data());
+        float w = motions[1].weight;
+        for (size_t i = 0; i < n; ++i) {
+            work[i].rotation = Blend(work[i].rotation, second[i].rotation, w);
+            work[i].position = glm::mix(work[i].position, second[i].position, w);
+        }
+    }
+    if (fadeWeight < 1) {
+        for (size_t i = 0; i < n; ++i) {
+            work[i].rotation = Blend(_snapshot[i].rotation, work[i].rotation, fadeWeight);
+            work[i].position = glm::mix(_snapshot[i].position, work[i].position, fadeWeight);
+        }
+    }
+}
+
+void AnimatorPose::Write(const Transform& root, const Local* poses) {
+    // Writing only what moved spares the children their dirty marks.
+    Transform::SetLocalPoses(Resolved(root), poses, _bones.size());
+}
+
 void AnimatorPose::Apply(const Transform& root, const AnimatorController::WeightedMotion* motions, int count,
                          float fadeWeight) {
     if (count <= 0 || _bones.empty()) {
         return;
     }
-    Scratch& scratch = SharedScratch();
-    std::vector<Local>& work = scratch.work;
-    Sample(motions[0], work);
-    if (count > 1 && motions[1].weight > 0) {
-        Sample(motions[1], scratch.second);
-        float w = motions[1].weight;
-        for (size_t i = 0; i < work.size(); ++i) {
-            work[i].rotation = Blend(work[i].rotation, scratch.second[i].rotation, w);
-            work[i].position = glm::mix(work[i].position, scratch.second[i].position, w);
-        }
-    }
-    if (fadeWeight < 1) {
-        for (size_t i = 0; i < work.size(); ++i) {
-            work[i].rotation = Blend(_snapshot[i].rotation, work[i].rotation, fadeWeight);
-            work[i].position = glm::mix(_snapshot[i].position, work[i].position, fadeWeight);
-        }
-    }
-    // Writing only what moved spares the children their dirty marks.
-    Transform::SetLocalPoses(Resolved(root), work.data(), work.size());
+    std::vector<Local>& work = SharedScratch().work;
+    work.resize(_bones.size());
+    SampleInto(motions, count, fadeWeight, work.data());
+    Write(root, work.data());
 }
 
 } // namespace Platform
