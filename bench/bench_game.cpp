@@ -3,6 +3,7 @@
 // autopilot steers, the enemies punch a hero that cannot die, so the level stays in
 // play. The horde is placed at once through the waves' own pool and ring.
 #include "Autopilot.h"
+#include "BenchWorkers.h"
 #include "GameRegistration.h"
 #include "game/enemies/EnemiesController.h"
 #include "game/flow/LevelManager.h"
@@ -23,19 +24,11 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// --workers N of this program: the threads the game's per-enemy loops share, as the
-// game's own option of that name; unset, the game's default.
-std::optional<int> workersAsked;
 
 #ifdef NDEBUG
 // Long enough for the front of the horde to reach the hero, so the frames measured hold
@@ -67,7 +60,7 @@ struct GameArena {
         Platform::Random::Seed(7);
         Platform::LaunchOptions options;
         options.headless = true;
-        options.workers = workersAsked;
+        options.workers = BenchWorkers::Asked().value_or(options.workers);
         host.SetSceneSource(&source);
         engine = std::make_unique<Platform::Engine>(host, options);
         host.LoadScene("Game");
@@ -169,43 +162,8 @@ BENCHMARK(BM_GameFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameAllSkills)->Arg(200)->Unit(benchmark::kMillisecond);
 #endif
 
-// Takes --workers N (or --workers=N) out of the arguments before the library reads them.
-bool TakeWorkers(int& argc, char** argv) {
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const char* value = nullptr;
-        if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
-            value = argv[++i];
-        } else if (std::strncmp(argv[i], "--workers=", 10) == 0) {
-            value = argv[i] + 10;
-        } else {
-            argv[kept++] = argv[i];
-            continue;
-        }
-        char* end = nullptr;
-        long n = std::strtol(value, &end, 10);
-        if (*value == 0 || *end != 0 || n < 0 || n > Platform::JobSystem::MaxWorkers) {
-            return false;
-        }
-        workersAsked = static_cast<int>(n);
-    }
-    argc = kept;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!TakeWorkers(argc, argv)) {
-        std::fprintf(stderr, "--workers needs a whole number of threads from 0 to %d\n",
-                     Platform::JobSystem::MaxWorkers);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchWorkers::Main(argc, argv, false);
 }

@@ -50,7 +50,7 @@ AnimationSystem::VisibilityTest SeenByAnyCamera() {
 } // namespace
 
 Engine::Engine(SceneHost& host, const LaunchOptions& options) : _host(host) {
-    _jobs = std::make_unique<JobSystem>(options.workers.value_or(JobSystem::DefaultWorkers()));
+    _jobs = std::make_unique<JobSystem>(options.workers);
     _outerJobs = JobSystem::Current();
     JobSystem::SetCurrent(_jobs.get());
     if (!options.headless) {

@@ -30,11 +30,6 @@ size_t RangesOf(size_t count, size_t grain) {
 }
 } // namespace
 
-int JobSystem::DefaultWorkers() {
-    int hardware = static_cast<int>(std::thread::hardware_concurrency()); // 0 when unknown
-    return std::clamp(hardware - 1, 1, DefaultMaxWorkers);
-}
-
 JobSystem::JobSystem(int workers) {
     int threads = std::clamp(workers, 1, MaxWorkers) - 1;
     _threads.reserve(static_cast<size_t>(threads));

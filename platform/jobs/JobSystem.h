@@ -28,13 +28,6 @@ namespace Platform {
 class JobSystem {
 public:
     static constexpr int MaxWorkers = 64;
-    // The per-enemy loops of a frame are short: past a few threads waking them costs
-    // more than it spares, and the rest of the machine keeps its cores.
-    static constexpr int DefaultMaxWorkers = 4;
-
-    // All the hardware threads but one (left to the rest of the program), at most
-    // DefaultMaxWorkers, at least one.
-    static int DefaultWorkers();
 
     // `workers` threads share each loop, the caller counted: 0 and 1 both work every
     // loop on the calling thread. Clamped to MaxWorkers. A thread the system cannot

@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"Defaults",
                  {},
                  [](const LaunchOptions& o) {
-                     return !o.headless && o.scene == "Boot" && o.seed == 1 && !o.seconds && !o.workers &&
+                     return !o.headless && o.scene == "Boot" && o.seed == 1 && !o.seconds && o.workers == 1 &&
                             o.windowWidth == 540 && o.windowHeight == 960;
                  }},
         GoodLine{"HeadlessRun",

@@ -92,8 +92,6 @@ TEST(JobSystem, CountsTheCallerAmongItsWorkersAndClampsTheCount) {
     EXPECT_EQ(JobSystem(4).Workers(), 4);
     EXPECT_EQ(JobSystem(-3).Workers(), 1);
     EXPECT_EQ(JobSystem(1000).Workers(), JobSystem::MaxWorkers);
-    EXPECT_GE(JobSystem::DefaultWorkers(), 1);
-    EXPECT_LE(JobSystem::DefaultWorkers(), JobSystem::DefaultMaxWorkers);
 }
 
 TEST(JobSystem, SharesALoopBetweenThreads) {
