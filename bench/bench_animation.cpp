@@ -2,6 +2,7 @@
 // dying in a mix, spread over a disc around the player so that most are far and
 // write their pose at the lower rate. Each frame a few enemies are told to punch, die
 // or get up, as their AI would.
+#include "BenchWorkers.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationSet.h"
 #include "platform/animation/AnimationSetReader.h"
@@ -210,4 +211,6 @@ BENCHMARK(BM_AnimateHorde)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchWorkers::Main(argc, argv, true);
+}

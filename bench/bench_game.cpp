@@ -3,6 +3,7 @@
 // autopilot steers, the enemies punch a hero that cannot die, so the level stays in
 // play. The horde is placed at once through the waves' own pool and ring.
 #include "Autopilot.h"
+#include "BenchWorkers.h"
 #include "GameRegistration.h"
 #include "game/enemies/EnemiesController.h"
 #include "game/flow/LevelManager.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -58,6 +60,7 @@ struct GameArena {
         Platform::Random::Seed(7);
         Platform::LaunchOptions options;
         options.headless = true;
+        options.workers = BenchWorkers::Asked().value_or(options.workers);
         host.SetSceneSource(&source);
         engine = std::make_unique<Platform::Engine>(host, options);
         host.LoadScene("Game");
@@ -113,6 +116,7 @@ void Counters(benchmark::State& state, GameArena& arena) {
     state.counters["agents"] =
         static_cast<double>(Platform::NavigationWorld::Current()->Crowd().AgentCount());
     state.counters["contacts"] = static_cast<double>(Platform::PhysicsWorld::Current()->ContactCount());
+    state.counters["workers"] = Platform::JobSystem::Current()->Workers();
     // Seconds of frame per enemy asked for: steady from one horde size to the next is
     // what "grows no worse than linearly" means.
     state.counters["perAgent"] =
@@ -160,4 +164,6 @@ BENCHMARK(BM_GameFrameAllSkills)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchWorkers::Main(argc, argv, false);
+}

@@ -3,6 +3,7 @@
 // point queries on the same mesh. Hero and enemies move as the game's do: the hero
 // runs at its own speed, enemies chase slower, keep a melee stopping distance and
 // start on the mesh.
+#include "BenchWorkers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
@@ -216,4 +217,6 @@ BENCHMARK(BM_HordeQueries)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchWorkers::Main(argc, argv, true);
+}

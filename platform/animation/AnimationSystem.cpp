@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/jobs/JobSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +152,48 @@ bool AnimationSystem::ShouldSample(AnimatorFrameData& animator) {
     return !cull || _visible(at, VisibilityRadius);
 }
 
+void AnimationSystem::SamplePoses() {
+    _sampleAt.clear();
+    _sampledAhead = 0;
+    JobSystem* jobs = JobSystem::Current();
+    if (jobs == nullptr || jobs->Workers() < 2 || _posing.size() <= SampleGrain) {
+        return;
+    }
+    _sampleAt.resize(_posing.size() + 1);
+    size_t bones = 0;
+    for (size_t k = 0; k < _posing.size(); ++k) {
+        _sampleAt[k] = bones;
+        const AnimatorFrameData* frame = _animators[_posing[k]];
+        bones += frame != nullptr ? frame->owner->_pose.BoneCount() : 0;
+    }
+    _sampleAt.back() = bones;
+    _sampled.resize(bones);
+    _wasSampled.assign(_posing.size(), 0);
+    // Each range writes only its own animators' slices and flags; nothing else runs meanwhile.
+    jobs->ParallelFor(_posing.size(), SampleGrain, [this](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            const AnimatorFrameData* frame = _animators[_posing[k]];
+            if (frame == nullptr) {
+                continue;
+            }
+            try {
+                _wasSampled[k] = frame->owner->SamplePose(_sampled.data() + _sampleAt[k]) ? 1 : 0;
+            } catch (...) {
+                // Sampled again as it is written, where the failure is reported against it.
+                _wasSampled[k] = 0;
+            }
+        }
+    });
+    _sampledAhead = static_cast<size_t>(std::count(_wasSampled.begin(), _wasSampled.end(), 1));
+}
+
+std::span<const Transform::LocalPose> AnimationSystem::SampledPose(size_t posing) const {
+    if (_sampleAt.empty() || _wasSampled[posing] == 0) {
+        return {};
+    }
+    return {_sampled.data() + _sampleAt[posing], _sampleAt[posing + 1] - _sampleAt[posing]};
+}
+
 void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     _ticking = true;
     _bonesWritten = 0;
@@ -186,6 +229,7 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
             _posing.push_back(i);
         }
     }
+    SamplePoses();
     // A write reads the animator, then its bone table, then the bones: each is fetched a
     // few writes before the one that needs it, once the one before it has arrived.
     for (size_t k = 0; k < _posing.size(); ++k) {
@@ -210,7 +254,7 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
             continue; // disabled or destroyed by a clip event meanwhile
         }
         Animator* a = frame->owner;
-        SceneHost::Guard("Animator", a, [&] { a->WritePose(); });
+        SceneHost::Guard("Animator", a, [&] { a->WritePose(SampledPose(k)); });
         _bonesWritten += a->BonesWritten();
     }
     _ticking = false;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/core/Transform.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Platform {
@@ -38,6 +42,10 @@ public:
     // Radius around an animator's object that counts as the character for visibility.
     static constexpr float VisibilityRadius = 2.5f;
 
+    // Animators a range of the poses sampled side by side holds: a few dozen microseconds
+    // of work, well above what handing out a range costs.
+    static constexpr size_t SampleGrain = 64;
+
     // Whether a sphere (centre, radius) in the world is seen by any camera.
     using VisibilityTest = std::function<bool(const glm::vec3& centre, float radius)>;
 
@@ -64,6 +72,9 @@ public:
     size_t ActiveCount() const;
     // Bones written in the last tick, over all animators.
     size_t BonesWritten() const { return _bonesWritten; }
+    // Poses of the last tick sampled side by side ahead of their writes (0 when each was
+    // sampled as it was written).
+    size_t PosesSampledAhead() const { return _sampledAhead; }
 
     void Add(Animator* animator);
     void Remove(Animator* animator);
@@ -76,6 +87,10 @@ private:
     int IntervalOf(int band) const;
     bool TurnOf(const AnimatorFrameData& animator, int band) const;
     bool ShouldSample(AnimatorFrameData& animator);
+    // With threads to share it, the poses due are sampled side by side before they are
+    // written in order; alone, each is sampled as it is written.
+    void SamplePoses();
+    std::span<const Transform::LocalPose> SampledPose(size_t posing) const;
     void Compact();
 
     SceneHost* _host = nullptr;
@@ -97,11 +112,18 @@ private:
     // dense blocks, in the order the animators were made.
     std::vector<AnimatorFrameData*> _animators; // null where removed during a tick
     std::vector<size_t> _posing;                // this tick's animators due a pose
+    // Per entry of _posing: where its sampled pose starts in _sampled (one more entry
+    // closes the last), and whether it was sampled; empty when the poses were not sampled
+    // ahead.
+    std::vector<size_t> _sampleAt;
+    std::vector<uint8_t> _wasSampled;
+    std::vector<Transform::LocalPose> _sampled;
     bool _ticking = false;
     bool _holes = false;
     unsigned _nextRateSlot = 0;
     unsigned long _frame = 0;
     size_t _bonesWritten = 0;
+    size_t _sampledAhead = 0;
     std::optional<glm::vec3> _focus;
     FarRate _rate;
     VisibilityTest _visible;

@@ -180,7 +180,20 @@ bool Animator::Advance(AnimatorFrameData& frame, float seconds) {
     return true;
 }
 
-void Animator::WritePose() {
+bool Animator::SamplePose(Transform::LocalPose* out) const {
+    if (_pose.BoneCount() == 0 || (_frame->controller.Settled() && _settledPoseWritten)) {
+        return false;
+    }
+    AnimatorController::WeightedMotion motions[2];
+    int count = _frame->controller.ActiveMotions(motions);
+    if (count <= 0) {
+        return false;
+    }
+    _pose.SampleInto(motions, count, _frame->controller.FadeWeight(), out);
+    return true;
+}
+
+void Animator::WritePose(std::span<const Transform::LocalPose> sampled) {
     FindIkHooks();
     bool settled = _frame->controller.Settled();
     // A pose held at the end of a once-only clip is written once; IK moves it every
@@ -189,9 +202,13 @@ void Animator::WritePose() {
         return;
     }
     _ik.Restore();
-    AnimatorController::WeightedMotion motions[2];
-    int count = _frame->controller.ActiveMotions(motions);
-    _pose.Apply(*GetTransform(), motions, count, _frame->controller.FadeWeight());
+    if (!sampled.empty() && sampled.size() == _pose.BoneCount()) {
+        _pose.Write(*GetTransform(), sampled.data(), _frame->controller.FadeWeight());
+    } else {
+        AnimatorController::WeightedMotion motions[2];
+        int count = _frame->controller.ActiveMotions(motions);
+        _pose.Apply(*GetTransform(), motions, count, _frame->controller.FadeWeight());
+    }
     _frame->bonesWritten = static_cast<uint32_t>(_pose.BoneCount());
     _settledPoseWritten = settled;
     RunIk();

@@ -9,6 +9,7 @@
 #include "platform/reflect/MethodBinder.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,7 +102,13 @@ private:
     // The two halves of Step: the state machine (false when there is no set to pose),
     // and the pose with its IK.
     static bool Advance(AnimatorFrameData& frame, float seconds);
-    void WritePose();
+    // The sampling of the pose alone, which reads no transform and may run beside other
+    // animators' samplings; false when the write will not need it (nothing to sample, or
+    // a held pose already written), and it then samples for itself if it must.
+    bool SamplePose(Transform::LocalPose* out) const;
+    // `sampled`, when given, is this frame's SamplePose; it is sampled afresh if the bones
+    // were bound anew since.
+    void WritePose(std::span<const Transform::LocalPose> sampled = {});
     void BindBones();
     void RunIk();
     void FindIkHooks();

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -161,8 +162,8 @@ void AnimatorPose::Snapshot() {
     }
 }
 
-void AnimatorPose::Sample(const AnimatorController::WeightedMotion& motion, std::vector<Local>& out) const {
-    out = *_rest;
+void AnimatorPose::Sample(const AnimatorController::WeightedMotion& motion, Local* out) const {
+    std::copy(_rest->begin(), _rest->end(), out);
     const auto& tracks = motion.motion->clip->Tracks();
     const auto& bones = motion.motion->trackBones;
     for (size_t t = 0; t < tracks.size(); ++t) {
@@ -176,35 +177,51 @@ void AnimatorPose::Sample(const AnimatorController::WeightedMotion& motion, std:
     }
 }
 
+void AnimatorPose::SampleInto(const AnimatorController::WeightedMotion* motions, int count, float fadeWeight,
+                              Local* work) const {
+    if (count <= 0 || _bones.empty()) {
+        return;
+    }
+    const size_t n = _bones.size();
+    Sample(motions[0], work);
+    if (count > 1 && motions[1].weight > 0) {
+        std::vector<Local>& second = SharedScratch().second;
+        second.resize(n);
+        Sample(motions[1], second.data());
+        float w = motions[1].weight;
+        for (size_t i = 0; i < n; ++i) {
+            work[i].rotation = Blend(work[i].rotation, second[i].rotation, w);
+            work[i].position = glm::mix(work[i].position, second[i].position, w);
+        }
+    }
+    if (fadeWeight < 1) {
+        // Bound again since the fade began: it goes on from the rest pose.
+        const std::vector<Local>& from = _snapshot.size() == n ? _snapshot : *_rest;
+        for (size_t i = 0; i < n; ++i) {
+            work[i].rotation = Blend(from[i].rotation, work[i].rotation, fadeWeight);
+            work[i].position = glm::mix(from[i].position, work[i].position, fadeWeight);
+        }
+    }
+}
+
+void AnimatorPose::Write(const Transform& root, const Local* poses, float fadeWeight) {
+    if (fadeWeight >= 1) {
+        // Only a fade reads the snapshot, and most of a horde is not fading at any time.
+        std::vector<Local>().swap(_snapshot);
+    }
+    // Writing only what moved leaves the versions of the still bones' subtrees alone.
+    Transform::SetLocalPoses(Resolved(root), poses, _bones.size());
+}
+
 void AnimatorPose::Apply(const Transform& root, const AnimatorController::WeightedMotion* motions, int count,
                          float fadeWeight) {
     if (count <= 0 || _bones.empty()) {
         return;
     }
-    Scratch& scratch = SharedScratch();
-    std::vector<Local>& work = scratch.work;
-    Sample(motions[0], work);
-    if (count > 1 && motions[1].weight > 0) {
-        Sample(motions[1], scratch.second);
-        float w = motions[1].weight;
-        for (size_t i = 0; i < work.size(); ++i) {
-            work[i].rotation = Blend(work[i].rotation, scratch.second[i].rotation, w);
-            work[i].position = glm::mix(work[i].position, scratch.second[i].position, w);
-        }
-    }
-    if (fadeWeight >= 1) {
-        // Only a fade reads the snapshot, and most of a horde is not fading at any time.
-        std::vector<Local>().swap(_snapshot);
-    } else {
-        // Bound again since the fade began: it goes on from the rest pose.
-        const std::vector<Local>& from = _snapshot.size() == work.size() ? _snapshot : *_rest;
-        for (size_t i = 0; i < work.size(); ++i) {
-            work[i].rotation = Blend(from[i].rotation, work[i].rotation, fadeWeight);
-            work[i].position = glm::mix(from[i].position, work[i].position, fadeWeight);
-        }
-    }
-    // Writing only what moved leaves the versions of the still bones' subtrees alone.
-    Transform::SetLocalPoses(Resolved(root), work.data(), work.size());
+    std::vector<Local>& work = SharedScratch().work;
+    work.resize(_bones.size());
+    SampleInto(motions, count, fadeWeight, work.data());
+    Write(root, work.data(), fadeWeight);
 }
 
 } // namespace Platform

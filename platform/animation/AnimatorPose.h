@@ -30,6 +30,12 @@ public:
     // writes the bones whose pose changed. `root` is the one the bones were bound below.
     void Apply(const Transform& root, const AnimatorController::WeightedMotion* motions, int count,
                float fadeWeight);
+    // The two halves of Apply, for a horde sampled side by side and written in order:
+    // sampling fills `out` (BoneCount() poses) and reads no transform, so animators may
+    // sample on several threads at once; Write then writes those poses as Apply would.
+    void SampleInto(const AnimatorController::WeightedMotion* motions, int count, float fadeWeight,
+                    Transform::LocalPose* out) const;
+    void Write(const Transform& root, const Transform::LocalPose* poses, float fadeWeight);
 
     // Asks the memory for the bones ahead of a write (a horde's bones are rarely cached),
     // and before that for the table they are found through.
@@ -42,7 +48,7 @@ public:
 
 private:
     using Local = Transform::LocalPose;
-    void Sample(const AnimatorController::WeightedMotion& motion, std::vector<Local>& out) const;
+    void Sample(const AnimatorController::WeightedMotion& motion, Local* out) const;
     // The bones to write, as plain pointers: looked up once and trusted for as long as no
     // transform leaves the subtree below the root, so a frame's write asks the handle
     // table nothing.

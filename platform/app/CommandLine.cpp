@@ -1,6 +1,7 @@
 #include "platform/app/CommandLine.h"
 
 #include "platform/app/RunLength.h"
+#include "platform/jobs/JobSystem.h"
 
 #include <charconv>
 #include <cmath>
@@ -79,6 +80,16 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                         ", not '" + v + "'";
              }
              o.horde = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--workers",
+         [&](const std::string& v) {
+             long long n;
+             if (!ParseInt(v, n) || n < 0 || n > JobSystem::MaxWorkers) {
+                 return "--workers needs a whole number of threads from 0 to " +
+                        std::to_string(JobSystem::MaxWorkers) + ", not '" + v + "'";
+             }
+             o.workers = static_cast<int>(n);
              return std::string();
          }},
         {"--seed",
@@ -222,6 +233,8 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --replay FILE       play a recorded run again (its seed, flags and input)\n"
            "  --horde N           the level starts with N enemies already on the ring around the hero\n"
            "  --cheats            development keys: Space grants a level-up\n"
+           "  --workers N         threads sharing the per-enemy work, the main one counted (default 1:\n"
+           "                      the main thread alone); any number gives the same run\n"
            "  --speed X           headless: game time per frame is X times the step (0.01 to 20, default 1)\n"
            "                      (a --replay in a window: the pace it is shown at)\n"
            "  --report FILE       write a JSON summary of the run\n"

@@ -7,6 +7,7 @@
 #include "platform/core/SceneHost.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -49,6 +50,9 @@ AnimationSystem::VisibilityTest SeenByAnyCamera() {
 } // namespace
 
 Engine::Engine(SceneHost& host, const LaunchOptions& options) : _host(host) {
+    _jobs = std::make_unique<JobSystem>(options.workers);
+    _outerJobs = JobSystem::Current();
+    JobSystem::SetCurrent(_jobs.get());
     if (!options.headless) {
         WindowOptions w;
         w.width = options.windowWidth;
@@ -88,6 +92,8 @@ Engine::~Engine() {
     _host.RemovePhaseHook(_inputHook);
     Input::Reset();
     _window.reset();
+    JobSystem::SetCurrent(_outerJobs);
+    _jobs.reset();
 }
 
 } // namespace Platform

@@ -14,12 +14,12 @@ class NavigationWorld;
 class AudioSystem;
 class UiEventSystem;
 class UiRenderer;
+class JobSystem;
 
 // The engine systems of one run, in the order they must be made and unmade: the
-// window (when there is a display and the run is not headless), input, the UI's
-// pointer dispatch, physics, navigation, tweens, the renderer (GL on the window,
-// else the null backend) with the UI drawn over it, and audio (the
-// speakers in a window, else the null device).
+// threads that share the per-enemy loops, the window (when there is a display and the run is not headless),
+// input, the UI's pointer dispatch, physics, navigation, tweens, the renderer (GL on the window, else the
+// null backend) with the UI drawn over it, and audio (the speakers in a window, else the null device).
 class Engine {
 public:
     Engine(SceneHost& host, const LaunchOptions& options);
@@ -33,6 +33,8 @@ public:
 
 private:
     SceneHost& _host;
+    std::unique_ptr<JobSystem> _jobs;
+    JobSystem* _outerJobs = nullptr; // current again once this run ends
     std::unique_ptr<Window> _window;
     int _inputHook = 0;
     std::unique_ptr<PhysicsWorld> _physics;

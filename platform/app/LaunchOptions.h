@@ -27,6 +27,10 @@ struct LaunchOptions {
     double speed = 1.0;  // time scale multiplier of the fixed step, headless
     int horde = 0;       // enemies the game places at once when its level loads
     bool cheats = false; // the game's development keys answer
+    // Threads that share the per-enemy loops, the main one counted (0 and 1: the main
+    // one alone). The loops shared today are short: handing them out costs more than it
+    // spares (bench_world, bench_animation), so more threads are only on request.
+    int workers = 1;
     int windowWidth = 540;
     int windowHeight = 960;
     bool showHelp = false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/math/Rotation.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavMesh.h"
@@ -342,21 +343,19 @@ void NavCrowd::Request(Member& m) {
     m.holding = false;
 }
 
-void NavCrowd::CheckArrival(Member& m) {
+bool NavCrowd::Arrived(const Member& m) const {
     if (!m.hasRequest) {
-        return;
+        return false;
     }
     float stopping = m.agent->StoppingDistance();
     if (stopping <= 0) {
-        return;
+        return false;
     }
     // Let go of the target early enough that braking ends at the stopping distance.
     const dtCrowdAgent* ag = _crowd->getAgent(m.slot);
     float speed2 = dtVlenSqr(ag->vel);
     float braking = ag->params.maxAcceleration > 0 ? speed2 / (2 * ag->params.maxAcceleration) : 0.0f;
-    if (RemainingDistance(*m.agent) <= stopping + braking) {
-        Hold(m);
-    }
+    return RemainingDistance(*m.agent) <= stopping + braking;
 }
 
 bool NavCrowd::Warp(NavAgent& agent, const glm::vec3& position) {
@@ -455,22 +454,27 @@ bool NavCrowd::PathPending(const NavAgent& agent) const {
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-void NavCrowd::WriteBack(Member& m, float deltaTime) {
+void NavCrowd::ReadMove(Member& m, Moved& out) const {
     const dtCrowdAgent* ag = _crowd->getAgent(m.slot);
+    out.position = V(ag->npos);
+    m.velocity = V(ag->vel);
+    glm::vec3 flat(m.velocity.x, 0, m.velocity.z);
+    out.turns = glm::dot(flat, flat) > TurningSpeed2;
+    if (out.turns) {
+        out.look = Rotation::LookRotation(flat);
+    }
+    out.arrived = Arrived(m);
+}
+
+void NavCrowd::WriteBack(Member& m, const Moved& moved, float deltaTime) {
     Transform* t = m.transform;
-    glm::vec3 pos = V(ag->npos);
-    glm::vec3 vel = V(ag->vel);
-    m.velocity = vel;
-    glm::vec3 flat(vel.x, 0, vel.z);
     glm::quat rotation = t->Rotation();
-    bool turns = glm::dot(flat, flat) > TurningSpeed2;
-    if (turns) {
-        rotation = Rotation::RotateTowards(rotation, Rotation::LookRotation(flat),
-                                           m.agent->AngularSpeed() * deltaTime);
+    if (moved.turns) {
+        rotation = Rotation::RotateTowards(rotation, moved.look, m.agent->AngularSpeed() * deltaTime);
     }
     // Standing agents keep their transform untouched, so nothing downstream sees them move.
-    if (pos != t->Position() || turns) {
-        t->SetPositionAndRotation(pos, rotation);
+    if (moved.position != t->Position() || moved.turns) {
+        t->SetPositionAndRotation(moved.position, rotation);
     }
     m.writtenVersion = t->Version();
 }
@@ -534,10 +538,21 @@ void NavCrowd::Step(int group, float deltaTime) {
         _crowd->update(deltaTime, nullptr);
     }
     // Only agents that moved can have arrived: the others' corners are still last move's.
-    for (Member& m : _members) {
+    _moved.resize(_members.size());
+    JobSystem::Run(_members.size(), MoveGrain, [this, group](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (_members[i].IsPlaced() && _members[i].farGroup == group) {
+                ReadMove(_members[i], _moved[i]);
+            }
+        }
+    });
+    for (size_t i = 0; i < _members.size(); ++i) {
+        Member& m = _members[i];
         if (m.IsPlaced() && m.farGroup == group) {
-            WriteBack(m, deltaTime);
-            CheckArrival(m);
+            WriteBack(m, _moved[i], deltaTime);
+            if (_moved[i].arrived) {
+                Hold(m);
+            }
         }
     }
 }

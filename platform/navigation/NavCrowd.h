@@ -4,6 +4,7 @@
 #include "platform/navigation/NavFarScheduler.h"
 #include "platform/navigation/NavPathQueue.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <initializer_list>
 #include <vector>
@@ -97,8 +98,18 @@ public:
     int FarAgentCount() const { return _scheduler.FarCount(); }
     dtCrowd* Detour() const { return _crowd; }
 
+    // Agents a range of the side-by-side reading of a move holds.
+    static constexpr size_t MoveGrain = 256;
+
 private:
     using Member = NavCrowdMember;
+    // What a move left one agent, read from Detour's side alone.
+    struct Moved {
+        glm::vec3 position{0};
+        glm::quat look{1, 0, 0, 0}; // where its velocity points, when it turns
+        bool turns = false;
+        bool arrived = false; // within its stopping distance, braking included
+    };
 
     Member& MemberOf(const NavAgent& agent);
     const Member& MemberOf(const NavAgent& agent) const;
@@ -110,8 +121,11 @@ private:
     bool Serve(ObjectHandle handle);
     void Request(Member& m);
     void Hold(Member& m);
-    void WriteBack(Member& m, float deltaTime);
-    void CheckArrival(Member& m);
+    // Reads no transform and writes only the agent's own record, so the agents of a move
+    // are read side by side; their transforms are written after, in order.
+    void ReadMove(Member& m, Moved& out) const;
+    bool Arrived(const Member& m) const;
+    void WriteBack(Member& m, const Moved& moved, float deltaTime);
     void Step(int group, float deltaTime);
     void SetActive(Member& m, bool active);
     void SetFarAwake(bool awake);
@@ -127,6 +141,7 @@ private:
     dtCrowd* _crowd = nullptr;
     int _capacity = 0;
     std::vector<Member> _members;
+    std::vector<Moved> _moved; // per member, of the last move read
     // Far agents stay inactive in Detour between their turns, so its passes and ours skip
     // them without flipping every agent's flag twice a frame. Detour gives a new agent the
     // first inactive slot, so they wake before anything is added.

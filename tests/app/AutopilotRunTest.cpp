@@ -3,6 +3,7 @@
 #include "game/player/BaseHealth.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealth.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -119,6 +121,35 @@ TEST_F(ProgramRun, ASeededAutopilotMinuteWritesTheSameEventFileTwiceAndAnotherSe
         }
     }
     EXPECT_FALSE(sameStretch == files[2]) << "another seed plays another game";
+}
+
+TEST_F(ProgramRun, ASeededRunWritesTheSameEventFileOnOneThreadAsOnFour) {
+    // A horde large enough that each frame's poses are shared out in several ranges.
+    constexpr int Horde = 200;
+    std::vector<std::vector<std::string>> files;
+    size_t mostSampledAhead = 0;
+    for (int workers : {1, 4}) {
+        Platform::LaunchOptions options = Autopilot(3, 60);
+        options.horde = Horde;
+        options.workers = workers;
+        options.eventsFile = File("events-" + std::to_string(workers) + ".jsonl");
+        ASSERT_EQ(Run(options,
+                      [&] {
+                          if (Platform::AnimationSystem* animation = Platform::AnimationSystem::Existing()) {
+                              if (workers > 1) {
+                                  mostSampledAhead =
+                                      std::max(mostSampledAhead, animation->PosesSampledAhead());
+                              } else {
+                                  EXPECT_EQ(animation->PosesSampledAhead(), 0u);
+                              }
+                          }
+                      }),
+                  0);
+        files.push_back(Lines(options.eventsFile));
+    }
+    EXPECT_GT(mostSampledAhead, Platform::AnimationSystem::SampleGrain) << "the poses were never shared out";
+    ASSERT_GT(files[0].size(), 100u) << "a minute of play writes a lot";
+    EXPECT_TRUE(files[0] == files[1]) << "first difference at " << FirstDifference(files[0], files[1]);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "AnimationFixture.h"
 
 #include "platform/animation/AnimationSystem.h"
+#include "platform/jobs/JobSystem.h"
 
 #include <functional>
 
@@ -183,3 +184,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
+
+namespace {
+// Every bone's local pose of a horde after a few seconds of swinging and falling, the
+// falls starting on different frames so cross-fades and held poses are among them.
+std::vector<Transform::LocalPose> HordePoses(int workers) {
+    JobSystem jobs(workers);
+    JobSystem::SetCurrent(&jobs);
+    std::vector<Transform::LocalPose> poses;
+    {
+        AnimationFixture scene;
+        AnimationFixture::PutClip("h/swing.clip.json",
+                                  AnimationFixture::Swing("Swing", "LeftUpperLeg", 0, 90, 1, true));
+        AnimationFixture::PutClip("h/fall.clip.json",
+                                  AnimationFixture::Swing("Fall", "Hips", 0, 90, 0.5f, false));
+        auto set =
+            AnimationFixture::ReadSet(R"({ "name": "H", "parameters": [ { "name": "Dead", "type": "bool" } ],
+            "states": [ { "name": "Swing", "clip": "h/swing.clip.json" }, { "name": "Fall", "clip": "h/fall.clip.json" } ],
+            "transitions": [ { "from": "Any", "to": "Fall", "duration": 0.2,
+                               "conditions": [ { "parameter": "Dead", "op": "true" } ] } ] })");
+        std::vector<Animator*> horde;
+        for (size_t i = 0; i < 5 * AnimationSystem::SampleGrain; ++i) {
+            horde.push_back(AnimationFixture::AnimatorOn(AnimationFixture::MakeRig(), set));
+        }
+        for (int frame = 0; frame < 90; ++frame) {
+            for (size_t i = static_cast<size_t>(frame); i < horde.size(); i += 90) {
+                horde[i]->SetBool("Dead", true);
+            }
+            scene.Frames(1, frame % 3 == 0 ? 1.0 / 30 : 1.0 / 60);
+            EXPECT_EQ(AnimationSystem::Get().PosesSampledAhead() > 0, workers > 1) << "frame " << frame;
+        }
+        for (Animator* a : horde) {
+            for (Transform* bone : a->GetSceneObject()->GetComponentsInChildren<Transform>(true)) {
+                poses.push_back({bone->LocalRotation(), bone->LocalPosition()});
+            }
+        }
+    }
+    JobSystem::SetCurrent(nullptr);
+    return poses;
+}
+} // namespace
+
+TEST(AnimationSystemThreads, AHordeSampledSideBySideIsPosedExactlyAsOneSampledAlone) {
+    std::vector<Transform::LocalPose> alone = HordePoses(1);
+    std::vector<Transform::LocalPose> shared = HordePoses(4);
+    ASSERT_EQ(alone.size(), shared.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < alone.size(); ++i) {
+        differing += alone[i].rotation != shared[i].rotation || alone[i].position != shared[i].position;
+    }
+    EXPECT_EQ(differing, 0u);
+}

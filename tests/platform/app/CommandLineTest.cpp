@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"Defaults",
                  {},
                  [](const LaunchOptions& o) {
-                     return !o.headless && o.scene == "Boot" && o.seed == 1 && !o.seconds &&
+                     return !o.headless && o.scene == "Boot" && o.seed == 1 && !o.seconds && o.workers == 1 &&
                             o.windowWidth == 540 && o.windowHeight == 960;
                  }},
         GoodLine{"HeadlessRun",
@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--speed", "0.01", "--seconds", "1e-3"},
                  [](const LaunchOptions& o) { return o.speed == 0.01 && o.seconds == 1e-3; }},
         GoodLine{"Horde", {"--horde", "2000"}, [](const LaunchOptions& o) { return o.horde == 2000; }},
+        GoodLine{"Workers", {"--workers", "4"}, [](const LaunchOptions& o) { return o.workers == 4; }},
+        GoodLine{"MainThreadAlone", {"--workers=0"}, [](const LaunchOptions& o) { return o.workers == 0; }},
         GoodLine{"BalanceAndReplays",
                  {"--random-steering", "--one-life", "--record", "a.replay", "--replay=b.replay"},
                  [](const LaunchOptions& o) {
@@ -118,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"SceneWithPath", {"--scene", "../etc"}, "scene name"},
                       BadLine{"SwitchWithValue", {"--headless=yes"}, "takes no value"},
                       BadLine{"NegativeHorde", {"--horde", "-5"}, "--horde needs a whole number"},
-                      BadLine{"HugeHorde", {"--horde", "100001"}, "from 0 to 100000, not '100001'"}),
+                      BadLine{"HugeHorde", {"--horde", "100001"}, "from 0 to 100000, not '100001'"},
+                      BadLine{"NegativeWorkers", {"--workers", "-1"}, "--workers needs a whole number"},
+                      BadLine{"TooManyWorkers", {"--workers", "65"}, "from 0 to 64, not '65'"},
+                      BadLine{"FractionalWorkers", {"--workers=2.5"}, "--workers"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CommandLineUsage, NamesEveryFlag) {

@@ -1,7 +1,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -217,6 +219,57 @@ TEST_F(NavigationTest, APackedHordeKeepsItsAgentsApartAroundTheTarget) {
     }
     EXPECT_GT(nearTarget, 4) << "the horde did arrive";
     EXPECT_LT(stacked, static_cast<int>(agents.size() / 6)) << "agents queue up instead of piling in";
+}
+
+namespace {
+// A horde large enough that its moves are read in several ranges, walking through each
+// other to opposite corners, some stopping short; every agent's pose and velocity after.
+class HordeWorld : public NavigationTest {
+public:
+    HordeWorld() { SetUp(); }
+    void TestBody() override {}
+
+    std::vector<float> Run(int workers) {
+        JobSystem jobs(workers);
+        JobSystem::SetCurrent(&jobs);
+        std::vector<NavAgent*> agents;
+        for (size_t i = 0; agents.size() < 2 * NavCrowd::MoveGrain + 10; ++i) {
+            glm::vec3 at(-9.5f + static_cast<float>(i % 40) * 0.48f, 0,
+                         -9.5f + static_cast<float>(i / 40) * 0.48f);
+            if (std::abs(at.x) > 2.5f || std::abs(at.z) > 2.5f) {
+                agents.push_back(Agent(at, i % 3 == 0 ? 1.5f : 0));
+            }
+        }
+        for (size_t i = 0; i < agents.size(); ++i) {
+            agents[i]->SetDestination(i % 2 == 0 ? glm::vec3(8, 0, 8) : glm::vec3(-8, 0, -8));
+        }
+        NavigationTest::Run(3);
+        std::vector<float> state;
+        for (NavAgent* a : agents) {
+            glm::vec3 p = a->GetTransform()->Position();
+            glm::quat q = a->GetTransform()->Rotation();
+            glm::vec3 v = a->Velocity();
+            state.insert(state.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z});
+        }
+        JobSystem::SetCurrent(nullptr);
+        return state;
+    }
+};
+} // namespace
+
+TEST(NavigationThreads, AHordeReadSideBySideMovesExactlyAsOneReadAlone) {
+    std::vector<float> alone;
+    std::vector<float> shared;
+    {
+        HordeWorld world;
+        alone = world.Run(1);
+    }
+    {
+        HordeWorld world;
+        shared = world.Run(4);
+    }
+    ASSERT_EQ(alone.size(), shared.size());
+    EXPECT_TRUE(alone == shared);
 }
 
 TEST_F(NavigationTest, ADestinationThatMovesALittleKeepsThePath) {
