@@ -48,9 +48,20 @@ public:
         s.items[static_cast<size_t>(place - s.numbers.begin())] = nullptr;
         ++s.holes;
         s.numberOf.erase(it);
+        // A list nobody reads (no renderer in a headless run) would otherwise grow by a
+        // hole for every disable; closing them once they are half keeps the cost per
+        // removal constant on average.
+        if (s.holes > MinHolesToClose && s.holes * 2 > s.items.size()) {
+            Compact(s);
+        }
     }
 
+    // Places held, holes included: what the list costs in memory.
+    static size_t HeldPlaces() { return Get().items.size(); }
+
 private:
+    static constexpr size_t MinHolesToClose = 64;
+
     struct State {
         std::vector<T*> items;         // nullptr where an item was removed
         std::vector<uint64_t> numbers; // enable number of each place, ascending

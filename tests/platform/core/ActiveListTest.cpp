@@ -103,16 +103,30 @@ INSTANTIATE_TEST_SUITE_P(Orders, ActiveListOrderTest,
                                                   "+a +b +c +d +e +f -b -d -f +g -a"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(ActiveListTest, LongMixOfEventsMatchesThePlainModel) {
-    // Holes closed at every reading spacing, places found again after many closings.
-    std::mt19937 random(11);
-    std::string script;
-    for (int i = 0; i < 4000; ++i) {
-        int roll = static_cast<int>(random() % 9);
-        char name = static_cast<char>('a' + random() % 26);
-        script += roll == 0 ? std::string("?") : std::string(roll < 5 ? "+" : "-") + name;
+TEST_F(ActiveListTest, LongMixesOfEventsMatchThePlainModel) {
+    // Holes closed by reads at every spacing, and by removals when reads are rare;
+    // places found again after many closings.
+    for (int readOneIn : {9, 400}) {
+        std::mt19937 random(11);
+        std::string script;
+        for (int i = 0; i < 6000; ++i) {
+            int roll = static_cast<int>(random() % static_cast<unsigned>(readOneIn));
+            char name = static_cast<char>('a' + random() % 26);
+            script += roll == 0 ? std::string("?") : std::string(roll % 2 == 0 ? "+" : "-") + name;
+        }
+        Play(script);
     }
-    Play(script);
+}
+
+TEST_F(ActiveListTest, UnreadListStaysAsSmallAsWhatItHolds) {
+    // As without a renderer: items switch on and off for ever and nobody reads the list.
+    Play("+a +b");
+    for (int round = 0; round < 20000; ++round) {
+        List::Add(Of('c'));
+        List::Remove(Of('c'));
+    }
+    EXPECT_LE(List::HeldPlaces(), 2u * 64 + 2);
+    Play("+d -a");
 }
 
 TEST_F(ActiveListTest, AWalkOverACopySurvivesEventsDuringIt) {
