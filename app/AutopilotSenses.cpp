@@ -34,8 +34,8 @@ WorldView AutopilotSenses::Look(const Game::Player& hero) {
         return view;
     }
     // The waves' own list, not a physics query: it costs a pass over the enemies, where a
-    // query first brings every moved collider up to date.
-    // Most of a horde is out of sight; their health is only looked up for the near ones.
+    // query first brings every moved collider up to date. Most of a horde is out of sight,
+    // so health is only looked up for the near ones.
     for (const Game::Enemy* enemy : waves->Pool()->GetActiveElements()) {
         glm::vec2 at = Flat(enemy->GetTransform()->Position());
         if (glm::distance(at, view.hero) > SightRadius) {
