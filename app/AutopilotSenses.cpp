@@ -34,11 +34,15 @@ WorldView AutopilotSenses::Look(const Game::Player& hero) {
         return view;
     }
     // The waves' own list, not a physics query: it costs a pass over the enemies, where a
-    // query first brings every moved collider up to date.
+    // query first brings every moved collider up to date. Most of a horde is out of sight,
+    // so health is only looked up for the near ones.
     for (const Game::Enemy* enemy : waves->Pool()->GetActiveElements()) {
-        const Game::BaseHealth* health = enemy->Health();
         glm::vec2 at = Flat(enemy->GetTransform()->Position());
-        if ((health == nullptr || !health->IsDead()) && glm::distance(at, view.hero) <= SightRadius) {
+        if (glm::distance(at, view.hero) > SightRadius) {
+            continue;
+        }
+        const Game::BaseHealth* health = enemy->Health();
+        if (health == nullptr || !health->IsDead()) {
             view.enemies.push_back(at);
         }
     }
@@ -53,11 +57,30 @@ WorldView AutopilotSenses::Look(const Game::Player& hero) {
     return view;
 }
 
+namespace {
+// Around a hero in a horde most colliders in sight are enemies, which are never pickups:
+// the query leaves their layer out rather than sorting them out one by one. Not when they
+// share the default layer with the pickups and the scenery.
+Platform::LayerMask AllButEnemies() {
+    Game::LevelManager* level = Game::LevelManager::Instance();
+    Game::EnemiesController* waves = level != nullptr ? level->EnemiesController() : nullptr;
+    if (waves == nullptr || waves->Pool() == nullptr) {
+        return Platform::LayerMask::All();
+    }
+    std::vector<Game::Enemy*> enemies = waves->Pool()->GetActiveElements();
+    int layer = enemies.empty() ? 0 : enemies.front()->GetSceneObject()->Layer();
+    if (layer == 0) {
+        return Platform::LayerMask::All();
+    }
+    return Platform::LayerMask(Platform::LayerMask::All().value & ~Platform::LayerMask::Of(layer).value);
+}
+} // namespace
+
 void AutopilotSenses::LookForPickups(const Game::Player& hero, WorldView& view) {
     view.experience.clear();
     view.hearts.clear();
     for (Platform::Collider* collider :
-         Platform::Physics::OverlapSphere(hero.GetTransform()->Position(), SightRadius)) {
+         Platform::Physics::OverlapSphere(hero.GetTransform()->Position(), SightRadius, AllButEnemies())) {
         Platform::SceneObject* object = collider->GetSceneObject();
         if (object == nullptr || !object->ActiveInHierarchy() ||
             collider->GetComponentInParent<Game::Enemy>() != nullptr) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform {
@@ -9,19 +12,81 @@ namespace Platform {
 // a system visits the ones it serves without walking the scene. Components add
 // themselves in OnEnable and remove themselves in OnDisable; a loop that may enable or
 // disable one of them walks a copy.
+//
+// A horde enables and disables thousands of these a frame, so neither may cost a walk
+// of the list: a removal only leaves a hole, found through the item's enable number
+// (the list is sorted by it), and the holes are closed in one stable pass the next
+// time the list is read.
 template <class T> class ActiveList {
 public:
-    static const std::vector<T*>& Items() { return List(); }
-    static void Add(T* item) { List().push_back(item); }
-    static void Remove(T* item) {
-        auto& l = List();
-        l.erase(std::remove(l.begin(), l.end(), item), l.end());
+    static const std::vector<T*>& Items() {
+        State& s = Get();
+        if (s.holes != 0) {
+            Compact(s);
+        }
+        return s.items;
     }
 
+    // Listing an item twice would make its system serve it twice; it keeps its place.
+    static void Add(T* item) {
+        State& s = Get();
+        auto [it, added] = s.numberOf.try_emplace(item, s.nextNumber);
+        if (!added) {
+            return;
+        }
+        s.items.push_back(item);
+        s.numbers.push_back(s.nextNumber++);
+    }
+
+    static void Remove(T* item) {
+        State& s = Get();
+        auto it = s.numberOf.find(item);
+        if (it == s.numberOf.end()) {
+            return;
+        }
+        auto place = std::lower_bound(s.numbers.begin(), s.numbers.end(), it->second);
+        s.items[static_cast<size_t>(place - s.numbers.begin())] = nullptr;
+        ++s.holes;
+        s.numberOf.erase(it);
+        // A list nobody reads (no renderer in a headless run) would otherwise grow by a
+        // hole for every disable; closing them once they are half keeps the cost per
+        // removal constant on average.
+        if (s.holes > MinHolesToClose && s.holes * 2 > s.items.size()) {
+            Compact(s);
+        }
+    }
+
+    // Places held, holes included: what the list costs in memory.
+    static size_t HeldPlaces() { return Get().items.size(); }
+
 private:
-    static std::vector<T*>& List() {
-        static std::vector<T*> list;
-        return list;
+    static constexpr size_t MinHolesToClose = 64;
+
+    struct State {
+        std::vector<T*> items;         // nullptr where an item was removed
+        std::vector<uint64_t> numbers; // enable number of each place, ascending
+        std::unordered_map<const T*, uint64_t> numberOf;
+        uint64_t nextNumber = 0;
+        size_t holes = 0;
+    };
+
+    static void Compact(State& s) {
+        size_t kept = 0;
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            if (s.items[i] != nullptr) {
+                s.items[kept] = s.items[i];
+                s.numbers[kept] = s.numbers[i];
+                ++kept;
+            }
+        }
+        s.items.resize(kept);
+        s.numbers.resize(kept);
+        s.holes = 0;
+    }
+
+    static State& Get() {
+        static State state;
+        return state;
     }
 };
 

@@ -89,6 +89,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     uint32_t index = Allocate();
     Entry& e = _entries[index];
     e.owner = owner;
+    LinkToOwner(index);
     e.stack.push_back(routine.Release());
     ++_running;
     RoutineHandle handle{index, e.generation};
@@ -121,15 +122,50 @@ void RoutineScheduler::StopEntry(uint32_t index) {
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
-    if (_running == 0) {
+    auto first = _firstOfOwner.find(owner);
+    if (first == _firstOfOwner.end()) {
         return;
     }
-    for (uint32_t i = 1; i < _entries.size(); ++i) {
+    // Stopping one may run frame destructors that start or stop others, so the owner's
+    // routines are taken first; they stop in slot order, as a walk of every slot would.
+    std::vector<uint32_t> owned;
+    for (uint32_t i = first->second; i != 0; i = _entries[i].nextOfOwner) {
+        owned.push_back(i);
+    }
+    std::sort(owned.begin(), owned.end());
+    for (uint32_t i : owned) {
         Entry& e = _entries[i];
         if (e.alive && e.owner == owner) {
             StopEntry(i);
         }
     }
+}
+
+void RoutineScheduler::LinkToOwner(uint32_t index) {
+    Entry& e = _entries[index];
+    auto [first, added] = _firstOfOwner.try_emplace(e.owner, index);
+    e.prevOfOwner = 0;
+    e.nextOfOwner = added ? 0 : first->second;
+    if (!added) {
+        _entries[first->second].prevOfOwner = index;
+        first->second = index;
+    }
+}
+
+void RoutineScheduler::UnlinkFromOwner(uint32_t index) {
+    Entry& e = _entries[index];
+    if (e.nextOfOwner != 0) {
+        _entries[e.nextOfOwner].prevOfOwner = e.prevOfOwner;
+    }
+    if (e.prevOfOwner != 0) {
+        _entries[e.prevOfOwner].nextOfOwner = e.nextOfOwner;
+    } else if (e.nextOfOwner != 0) {
+        _firstOfOwner[e.owner] = e.nextOfOwner;
+    } else {
+        _firstOfOwner.erase(e.owner);
+    }
+    e.prevOfOwner = 0;
+    e.nextOfOwner = 0;
 }
 
 void RoutineScheduler::StopEverything() {
@@ -152,6 +188,7 @@ void RoutineScheduler::Release(uint32_t index) {
     e.alive = false;
     e.stopRequested = false;
     e.wait = {};
+    UnlinkFromOwner(index);
     ++e.generation;
     --_running;
     _free.push_back(index);

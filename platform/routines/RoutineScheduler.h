@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform {
@@ -70,6 +71,9 @@ private:
         // On the call stack right now: a routine stepped from inside another's step
         // may stop the outer one, whose frame must live until its own step returns.
         bool stepping = false;
+        // The owner's other live routines, so stopping them all never walks everyone's.
+        uint32_t prevOfOwner = 0;
+        uint32_t nextOfOwner = 0;
     };
 
     uint32_t Allocate();
@@ -79,9 +83,12 @@ private:
     void Compact();
     void ReportError(const std::exception_ptr& error);
     void StopEntry(uint32_t index);
+    void LinkToOwner(uint32_t index);
+    void UnlinkFromOwner(uint32_t index);
 
     std::vector<Entry> _entries; // slot 0 unused
     std::vector<uint32_t> _free;
+    std::unordered_map<const void*, uint32_t> _firstOfOwner; // owners with live routines
     // Running routines in start order. A slot is reused by later routines, so each
     // place names the generation it was taken for; places of ended routines are stale.
     std::vector<RoutineHandle> _order;

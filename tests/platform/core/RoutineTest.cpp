@@ -251,6 +251,62 @@ TEST_F(RoutineTest, StopOneAndStopAll) {
     EXPECT_EQ(log, (Lines{"b freed", "c step"}));
 }
 
+TEST_F(RoutineTest, StopAllAmongManyOwnersStopsExactlyThatOwnersRoutines) {
+    // Owners start their routines interleaved, and short ones end and hand their slots
+    // to other owners, so each owner's routines sit scattered among everyone's.
+    constexpr int Owners = 12;
+    std::vector<Runner*> runners;
+    for (int o = 0; o < Owners; ++o) {
+        runners.push_back(MakeRunner("R" + std::to_string(o)));
+    }
+    auto name = [](int owner, int round) {
+        return "o" + std::to_string(owner) + "r" + std::to_string(round);
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int o = 0; o < Owners; ++o) {
+            runners[static_cast<size_t>(o)]->StartRoutine(Steps(&log, "short", 1));
+            runners[static_cast<size_t>((o * 5 + round) % Owners)]->StartRoutine(
+                Guarded(&log, name((o * 5 + round) % Owners, round)));
+        }
+        Frames(1);
+    }
+    log.clear();
+
+    for (int o = 0; o < Owners; o += 3) {
+        runners[static_cast<size_t>(o)]->StopAllRoutines();
+    }
+    runners[0]->StopAllRoutines(); // nothing left to stop
+    Lines freed = log;
+    std::sort(freed.begin(), freed.end());
+    Lines expectedFreed;
+    for (int o = 0; o < Owners; o += 3) {
+        for (int round = 0; round < 3; ++round) {
+            expectedFreed.push_back(name(o, round) + " freed");
+        }
+    }
+    std::sort(expectedFreed.begin(), expectedFreed.end());
+    EXPECT_EQ(freed, expectedFreed);
+
+    log.clear();
+    Frames(1);
+    Lines expectedSteps;
+    for (int round = 0; round < 3; ++round) {
+        for (int o = 0; o < Owners; ++o) {
+            int owner = (o * 5 + round) % Owners;
+            if (owner % 3 != 0) {
+                expectedSteps.push_back(name(owner, round) + " step");
+            }
+        }
+    }
+    EXPECT_EQ(log, expectedSteps) << "the others go on in the order they were started";
+
+    // An owner stopped once may start again and be stopped again.
+    runners[3]->StartRoutine(Guarded(&log, "again"));
+    log.clear();
+    runners[3]->StopAllRoutines();
+    EXPECT_EQ(log, Lines{"again freed"});
+}
+
 TEST_F(RoutineTest, StaleHandleDoesNotStopTheRoutineThatReusedItsSlot) {
     Runner* r = MakeRunner();
     const RoutineHandle first = r->StartRoutine(Steps(&log, "a", 1));

@@ -1,0 +1,155 @@
+#include "platform/core/ActiveList.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Platform;
+
+namespace {
+
+struct Item {
+    char name;
+};
+
+using List = ActiveList<Item>;
+
+// The behaviour the list promises, written the plain way: in enable order, each once.
+class PlainModel {
+public:
+    void Add(Item* item) {
+        if (std::find(_items.begin(), _items.end(), item) == _items.end()) {
+            _items.push_back(item);
+        }
+    }
+    void Remove(Item* item) { std::erase(_items, item); }
+    const std::vector<Item*>& Items() const { return _items; }
+
+private:
+    std::vector<Item*> _items;
+};
+
+std::string Names(const std::vector<Item*>& items) {
+    std::string out;
+    for (const Item* i : items) {
+        out += i != nullptr ? i->name : '0';
+    }
+    return out;
+}
+
+class ActiveListTest : public ::testing::Test {
+protected:
+    // The list lives as long as the program; each case leaves it as it found it.
+    void TearDown() override {
+        std::vector<Item*> left = List::Items();
+        for (Item* i : left) {
+            List::Remove(i);
+        }
+        ASSERT_TRUE(List::Items().empty());
+    }
+    Item* Of(char name) { return &_pool[static_cast<size_t>(name - 'a')]; }
+
+    // "+a" enables a, "-a" disables it, "?" reads the list (which closes the holes left
+    // so far) and checks it against the model, as a system reading it between events would.
+    void Play(const std::string& script) {
+        for (size_t i = 0; i < script.size(); ++i) {
+            char op = script[i];
+            if (op == '?') {
+                ASSERT_EQ(Names(List::Items()), Names(model.Items())) << "at " << i << " of " << script;
+            } else if (op == '+' || op == '-') {
+                Item* item = Of(script[++i]);
+                op == '+' ? List::Add(item) : List::Remove(item);
+                op == '+' ? model.Add(item) : model.Remove(item);
+            }
+        }
+        EXPECT_EQ(Names(List::Items()), Names(model.Items())) << script;
+    }
+
+    PlainModel model;
+
+private:
+    std::vector<Item> _pool = [] {
+        std::vector<Item> pool;
+        for (char c = 'a'; c <= 'z'; ++c) {
+            pool.push_back({c});
+        }
+        return pool;
+    }();
+};
+
+struct Script {
+    const char* name;
+    const char* ops;
+};
+
+class ActiveListOrderTest : public ActiveListTest, public ::testing::WithParamInterface<Script> {};
+
+TEST_P(ActiveListOrderTest, MatchesThePlainModel) {
+    Play(GetParam().ops);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ActiveListOrderTest,
+                         ::testing::Values(Script{"EnableOrderKept", "+c +a +b"},
+                                           Script{"RemoveFirstMiddleLast", "+a +b +c +d -a ? -c ? -d"},
+                                           Script{"ReAddedGoesToTheEnd", "+a +b +c -a +a ? -b +b"},
+                                           Script{"ReAddedBeforeTheHoleIsClosed", "+a +b +c -b +b -a +a"},
+                                           Script{"RemovedTwiceOnlyOnce", "+a +b -a -a ? -a"},
+                                           Script{"NeverAddedIsIgnored", "-z +a -z ? +b -y"},
+                                           Script{"AddedTwiceKeepsItsFirstPlace", "+a +b +a ? +a -b +b"},
+                                           Script{"EmptiedAndRefilled", "+a +b -b -a ? +b +a ? -a -b"},
+                                           Script{"ManyHolesClosedInOneRead",
+                                                  "+a +b +c +d +e +f -b -d -f +g -a"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ActiveListTest, LongMixesOfEventsMatchThePlainModel) {
+    // Holes closed by reads at every spacing, and by removals when reads are rare;
+    // places found again after many closings.
+    for (int readOneIn : {9, 400}) {
+        std::mt19937 random(11);
+        std::string script;
+        for (int i = 0; i < 6000; ++i) {
+            int roll = static_cast<int>(random() % static_cast<unsigned>(readOneIn));
+            char name = static_cast<char>('a' + random() % 26);
+            script += roll == 0 ? std::string("?") : std::string(roll % 2 == 0 ? "+" : "-") + name;
+        }
+        Play(script);
+    }
+}
+
+TEST_F(ActiveListTest, UnreadListStaysAsSmallAsWhatItHolds) {
+    // As without a renderer: items switch on and off for ever and nobody reads the list.
+    Play("+a +b");
+    for (int round = 0; round < 20000; ++round) {
+        List::Add(Of('c'));
+        List::Remove(Of('c'));
+    }
+    EXPECT_LE(List::HeldPlaces(), 2u * 64 + 2);
+    Play("+d -a");
+}
+
+TEST_F(ActiveListTest, AWalkOverACopySurvivesEventsDuringIt) {
+    Play("+a +b +c +d");
+    // As a system's handlers do: each visited item switches others off and a new one on.
+    std::vector<Item*> walk = List::Items();
+    std::string visited;
+    for (Item* i : walk) {
+        visited += i->name;
+        if (i->name == 'a') {
+            List::Remove(Of('c'));
+            model.Remove(Of('c'));
+            List::Add(Of('e'));
+            model.Add(Of('e'));
+        }
+        if (i->name == 'b') {
+            List::Remove(Of('b'));
+            model.Remove(Of('b'));
+        }
+    }
+    EXPECT_EQ(visited, "abcd");
+    EXPECT_EQ(Names(List::Items()), "ade");
+    Play("+b +c -e");
+}
+
+} // namespace
