@@ -39,6 +39,14 @@ constexpr int WarmUpFrames = 30;
 #endif
 // The autopilot starts the level and closes the first choice well within this.
 constexpr int MaxFramesToPlay = 600;
+// The level keeps changing as it plays (the crowd packs, skills kill, drops pile up), so a
+// figure means something only over the same frames every time: a fixed count, not as many
+// as the timer happens to ask for.
+#ifdef NDEBUG
+constexpr int MeasuredFrames = 300;
+#else
+constexpr int MeasuredFrames = 3;
+#endif
 
 struct GameArena {
     Platform::SceneHost host;
@@ -153,13 +161,22 @@ void BM_GameFrameAllSkills(benchmark::State& state) {
 }
 
 #ifdef NDEBUG
-BENCHMARK(BM_GameFrame)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameAllSkills)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameAllSkills)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 #else
 // A sanitized debug build only shows that the benchmark runs; thousands of cloned
 // enemies there would cost the test suite minutes for figures that mean nothing.
-BENCHMARK(BM_GameFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameAllSkills)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Arg(50)->Arg(200)->Iterations(MeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameAllSkills)->Arg(200)->Iterations(MeasuredFrames)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
