@@ -173,8 +173,7 @@ glm::vec3 CharacterController::Slide(glm::vec3 p, const glm::vec3& motion, Sweep
 
 glm::vec3 CharacterController::MoveInClosedForm(CharacterSweep& sweep, const glm::vec3& start,
                                                 const glm::vec3& motion) {
-    glm::vec3 p = sweep.Depenetrate(start);
-    sweep.KeepWithin(p, glm::length(motion) + TouchReach);
+    glm::vec3 p = sweep.Settle(start, glm::length(motion) + TouchReach);
     return Slide(p, motion, [&sweep](const glm::vec3& from, const glm::vec3& along) {
         CharacterSweep::Hit h;
         SweepHit hit;

@@ -153,6 +153,39 @@ LayeredBroadphase& PhysicsWorld::Broadphase() {
     return _bullet->broadphase;
 }
 
+const SolidGrid& PhysicsWorld::SweepSolids() {
+    if (_solidsChanged) {
+        _solidGrid.Clear();
+        for (PhysicsBody* b : _solids) {
+            _solidGrid.Add(*b->object);
+        }
+        _solidGrid.Build();
+        _solidsChanged = false;
+    }
+    return _solidGrid;
+}
+
+void PhysicsWorld::ListSolid(PhysicsBody& body) {
+    if (LayeredBroadphase::IsSweepTransparent(body.object->getCollisionFlags())) {
+        return;
+    }
+    body.solidSlot = static_cast<int>(_solids.size());
+    _solids.push_back(&body);
+    _solidsChanged = true;
+}
+
+void PhysicsWorld::UnlistSolid(PhysicsBody& body) {
+    if (body.solidSlot < 0) {
+        return;
+    }
+    auto slot = static_cast<size_t>(body.solidSlot);
+    _solids[slot] = _solids.back();
+    _solids[slot]->solidSlot = body.solidSlot;
+    _solids.pop_back();
+    body.solidSlot = -1;
+    _solidsChanged = true;
+}
+
 PhysicsWorld& PhysicsWorld::Get() {
     if (_current == nullptr) {
         throw std::logic_error("No physics world is running.");
@@ -293,6 +326,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     body.layer = c.GetSceneObject()->Layer();
     body.shape = c.CreateShape(body.scale);
     body.shapeDirty = false;
+    body.trigger = c._isTrigger;
     body.resting = false;
     body.syncedVersion = 0; // the first sync wakes it, so its pairs are tested at once
     btTransform pose = PoseOf(c, t);
@@ -336,6 +370,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
             _dynamic.push_back(&body);
         }
         PlaceCharacter(body);
+        ListSolid(body);
         return;
     }
     body.rigidbody = nullptr;
@@ -347,6 +382,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     _world->addCollisionObject(object.get(), group, mask);
     body.object = std::move(object);
     PlaceCharacter(body);
+    ListSolid(body);
 }
 
 void PhysicsWorld::PlaceCharacter(PhysicsBody& body) {
@@ -378,6 +414,7 @@ void PhysicsWorld::DestroyBody(PhysicsBody& body) {
         return;
     }
     BreakJointsOf(body);
+    UnlistSolid(body);
     if (body.gridId != CharacterGrid::None) {
         _characters.Remove(body.gridId);
         body.gridId = CharacterGrid::None;
@@ -503,10 +540,22 @@ void PhysicsWorld::SyncMoved() {
 }
 
 void PhysicsWorld::SyncForSweep() {
-    if (_rebuildPending || _sweepVersion != Transform::LatestVersion() ||
-        SceneObject::LayerChanges() != _seenLayerChanges) {
+    if (_rebuildPending || SceneObject::LayerChanges() != _seenLayerChanges) {
         SyncTransforms();
+        return;
     }
+    if (_sweepVersion == Transform::LatestVersion()) {
+        return;
+    }
+    // Sweeps pass through triggers, which wait for the step or the next query: in a
+    // horde every enemy carries one, and this runs before the first move of each frame.
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        PhysicsBody& b = *_bodies[i];
+        if (!b.trigger) {
+            SyncBody(b, false);
+        }
+    }
+    _sweepVersion = Transform::LatestVersion();
 }
 
 void PhysicsWorld::CharacterMoved(Collider& character, uint64_t latestBefore, const glm::vec3& center) {
@@ -558,8 +607,36 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool layersMoved) {
             obj->activate(true);
         }
     }
-    _world->updateSingleAabb(obj);
+    UpdateBox(b);
     PlaceCharacter(b);
+    _solidsChanged = _solidsChanged || b.solidSlot >= 0;
+}
+
+void PhysicsWorld::UpdateBox(PhysicsBody& b) {
+    btCollisionObject* obj = b.object.get();
+    const btCollisionShape* shape = obj->getCollisionShape();
+    btVector3 min;
+    btVector3 max;
+    // The capsules and spheres a horde is made of are boxed as Bullet boxes them, without
+    // its two virtual calls; the rest, and bodies the simulation moves, go through Bullet.
+    if (b.IsDynamic()) {
+        _world->updateSingleAabb(obj);
+        return;
+    }
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        static_cast<const btCapsuleShape*>(shape)->btCapsuleShape::getAabb(obj->getWorldTransform(), min,
+                                                                           max);
+    } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+        min = obj->getWorldTransform().getOrigin() - btVector3(r, r, r);
+        max = obj->getWorldTransform().getOrigin() + btVector3(r, r, r);
+    } else {
+        _world->updateSingleAabb(obj);
+        return;
+    }
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    _bullet->broadphase.LayeredBroadphase::setAabb(obj->getBroadphaseHandle(), min - threshold,
+                                                   max + threshold, &_bullet->dispatcher);
 }
 
 void PhysicsWorld::PullDynamicBodies() {
@@ -638,6 +715,7 @@ void PhysicsWorld::Step(float deltaTime) {
     if (deltaTime > 0 && !_dynamic.empty()) {
         _world->stepSimulation(deltaTime, 0);
         PullDynamicBodies();
+        _solidsChanged = true; // the simulated bodies moved
     } else {
         _world->performDiscreteCollisionDetection();
     }

@@ -5,6 +5,7 @@
 #include "platform/physics/CharacterSweep.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/SolidGrid.h"
 
 #include <array>
 #include <glm/vec3.hpp>
@@ -84,6 +85,9 @@ public:
     // Characters that lean off the vertical are not in the grid, and sweeps must use Bullet.
     bool CharactersUpright() const { return _tiltedCharacters == 0; }
     LayeredBroadphase& Broadphase();
+    // Everything solid that is not a character, as character sweeps search it; brought
+    // up to date first when one of them changed.
+    const SolidGrid& SweepSolids();
     // The one sweep scratch of the world's character moves (moves never nest).
     CharacterSweep& Sweeper() { return _sweep; }
     static Collider* ColliderOf(const btCollisionObject* object);
@@ -105,7 +109,10 @@ private:
     void CreateBody(PhysicsBody& body);
     void DestroyBody(PhysicsBody& body);
     void SyncBody(PhysicsBody& body, bool layersMoved);
+    void UpdateBox(PhysicsBody& body);
     void PlaceCharacter(PhysicsBody& body);
+    void ListSolid(PhysicsBody& body);
+    void UnlistSolid(PhysicsBody& body);
     void PullDynamicBodies();
     void CollectContacts(std::vector<ContactPair>& out);
     void FormJoints();
@@ -125,6 +132,9 @@ private:
     std::vector<ContactPair> _scratch;
     CharacterGrid _characters;
     CharacterSweep _sweep;
+    std::vector<PhysicsBody*> _solids; // bodies in the solid grid
+    SolidGrid _solidGrid;
+    bool _solidsChanged = true;
     // The newest transform version when the colliders were last synced; 0 forces a sync.
     uint64_t _syncedVersion = 0;
     // The same for sweeps, which also trust the grid entries characters moved.
