@@ -41,7 +41,14 @@ struct PhysicsBody {
     // upright and solid; this is its entry there.
     bool character = false;
     int gridId = -1;
-    bool tilted = false; // a character leaning off the vertical, out of the grid
+    bool tilted = false;     // a character leaning off the vertical, out of the grid
+    glm::vec3 gridCenter{0}; // where its grid entry stands
+    // How its box follows its pose without a look at its shape, which every sync of a
+    // horde would otherwise read: Bullet's box of a sphere is `boxHalf` about its centre;
+    // of a capsule, `boxHalf` turned with it. Other shapes ask Bullet.
+    enum class Box : uint8_t { Bullet, Sphere, Capsule, UprightCapsule };
+    Box box = Box::Bullet;
+    glm::vec3 boxHalf{0};
     // Its place in the world's list of what character sweeps may hit (-1: not there).
     int solidSlot = -1;
     // The next body of the same scene object, round a ring through all of them (itself

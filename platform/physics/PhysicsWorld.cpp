@@ -327,6 +327,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     body.shape = c.CreateShape(body.scale);
     body.shapeDirty = false;
     body.trigger = c._isTrigger;
+    DescribeBox(body);
     body.resting = false;
     body.syncedVersion = 0; // the first sync wakes it, so its pairs are tested at once
     btTransform pose = PoseOf(c, t);
@@ -390,22 +391,45 @@ void PhysicsWorld::PlaceCharacter(PhysicsBody& body) {
         return;
     }
     // Only an upright capsule has the grid's closed form; a tilted one is left to Bullet.
-    const btCollisionObject& object = *body.object;
-    SweepSolid solid;
-    bool upright = SweepSolid::From(object, solid) && solid.kind == SweepSolid::Kind::Capsule;
+    const btTransform& pose = body.object->getWorldTransform();
+    bool upright = body.box == PhysicsBody::Box::UprightCapsule && SweepSolid::Upright(pose.getBasis());
     if (upright == body.tilted) {
         body.tilted = !upright;
         _tiltedCharacters += body.tilted ? 1 : -1;
     }
+    glm::vec3 center = BulletMath::ToGlm(pose.getOrigin());
     if (!upright) {
         if (body.gridId != CharacterGrid::None) {
             _characters.Remove(body.gridId);
             body.gridId = CharacterGrid::None;
         }
-    } else if (body.gridId == CharacterGrid::None) {
-        body.gridId = _characters.Insert(&body, solid.center, solid.size.x, solid.size.y);
-    } else {
-        _characters.Move(body.gridId, solid.center);
+        return;
+    }
+    if (body.gridId == CharacterGrid::None) {
+        body.gridId = _characters.Insert(&body, center, body.boxHalf.x, body.boxHalf.y - body.boxHalf.x);
+    } else if (center != body.gridCenter) { // a move of its own put it there already
+        _characters.Move(body.gridId, center);
+    }
+    body.gridCenter = center;
+}
+
+void PhysicsWorld::DescribeBox(PhysicsBody& body) {
+    body.box = PhysicsBody::Box::Bullet;
+    if (!body.shape) {
+        return;
+    }
+    const btCollisionShape& shape = *body.shape;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        float r = static_cast<const btSphereShape&>(shape).getRadius();
+        body.box = PhysicsBody::Box::Sphere;
+        body.boxHalf = glm::vec3(r);
+    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        float r = capsule.getRadius();
+        int axis = capsule.getUpAxis();
+        body.box = axis == 1 ? PhysicsBody::Box::UprightCapsule : PhysicsBody::Box::Capsule;
+        body.boxHalf = glm::vec3(r);
+        body.boxHalf[axis] = r + capsule.getHalfHeight();
     }
 }
 
@@ -565,11 +589,12 @@ void PhysicsWorld::CharacterMoved(Collider& character, uint64_t latestBefore, co
         return; // the next sync has more to do than this object
     }
     for (PhysicsBody* b = own->sibling; b != own; b = b->sibling) {
-        if (!b->collider->_isTrigger) {
+        if (!b->trigger) {
             return;
         }
     }
     _characters.Move(own->gridId, center);
+    own->gridCenter = center;
     _sweepVersion = Transform::LatestVersion();
 }
 
@@ -614,26 +639,20 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool layersMoved) {
 
 void PhysicsWorld::UpdateBox(PhysicsBody& b) {
     btCollisionObject* obj = b.object.get();
-    const btCollisionShape* shape = obj->getCollisionShape();
-    btVector3 min;
-    btVector3 max;
     // The capsules and spheres a horde is made of are boxed as Bullet boxes them, without
     // its two virtual calls; the rest, and bodies the simulation moves, go through Bullet.
-    if (b.IsDynamic()) {
+    if (b.box == PhysicsBody::Box::Bullet || b.IsDynamic()) {
         _world->updateSingleAabb(obj);
         return;
     }
-    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        static_cast<const btCapsuleShape*>(shape)->btCapsuleShape::getAabb(obj->getWorldTransform(), min,
-                                                                           max);
-    } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-        min = obj->getWorldTransform().getOrigin() - btVector3(r, r, r);
-        max = obj->getWorldTransform().getOrigin() + btVector3(r, r, r);
-    } else {
-        _world->updateSingleAabb(obj);
-        return;
+    const btTransform& pose = obj->getWorldTransform();
+    btVector3 extent = BulletMath::ToBt(b.boxHalf);
+    if (b.box != PhysicsBody::Box::Sphere) {
+        btMatrix3x3 turned = pose.getBasis().absolute();
+        extent = extent.dot3(turned[0], turned[1], turned[2]);
     }
+    btVector3 min = pose.getOrigin() - extent;
+    btVector3 max = pose.getOrigin() + extent;
     btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     _bullet->broadphase.LayeredBroadphase::setAabb(obj->getBroadphaseHandle(), min - threshold,
                                                    max + threshold, &_bullet->dispatcher);

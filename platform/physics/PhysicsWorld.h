@@ -110,6 +110,7 @@ private:
     void DestroyBody(PhysicsBody& body);
     void SyncBody(PhysicsBody& body, bool layersMoved);
     void UpdateBox(PhysicsBody& body);
+    void DescribeBox(PhysicsBody& body);
     void PlaceCharacter(PhysicsBody& body);
     void ListSolid(PhysicsBody& body);
     void UnlistSolid(PhysicsBody& body);

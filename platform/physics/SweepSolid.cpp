@@ -13,11 +13,6 @@ constexpr float UprightTolerance = 1e-4f;
 // Below this a separation has no direction to push along.
 constexpr float NoLength = 1e-6f;
 
-bool Upright(const btMatrix3x3& basis) {
-    btVector3 up = basis.getColumn(1);
-    return std::abs(up.x()) < UprightTolerance && std::abs(up.z()) < UprightTolerance && up.y() > 0;
-}
-
 float Length(const glm::vec3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
@@ -35,6 +30,11 @@ float VerticalGap(float y, float h, float e) {
 }
 
 } // namespace
+
+bool SweepSolid::Upright(const btMatrix3x3& basis) {
+    btVector3 up = basis.getColumn(1);
+    return std::abs(up.x()) < UprightTolerance && std::abs(up.z()) < UprightTolerance && up.y() > 0;
+}
 
 SweepSolid SweepSolid::UprightCapsule(const glm::vec3& center, float radius, float halfSegment) {
     SweepSolid s;

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 class btCollisionObject;
+class btMatrix3x3;
 
 namespace Platform {
 
@@ -28,6 +29,8 @@ struct SweepSolid {
     // The solid of a Bullet object, when its shape and pose have a closed form.
     static bool From(const btCollisionObject& object, SweepSolid& out);
     static SweepSolid UprightCapsule(const glm::vec3& center, float radius, float halfSegment);
+    // Whether a pose's vertical stays vertical, to well within what anyone sees.
+    static bool Upright(const btMatrix3x3& basis);
 };
 
 } // namespace Platform
