@@ -4,6 +4,8 @@
 
 namespace Platform {
 
+CharacterGrid::CharacterGrid() : _bucketStart(TableSide * TableSide + 1, 0) {}
+
 int CharacterGrid::Insert(PhysicsBody* body, const glm::vec3& center, float radius, float halfSegment) {
     int id;
     if (!_free.empty()) {
@@ -13,47 +15,63 @@ int CharacterGrid::Insert(PhysicsBody* body, const glm::vec3& center, float radi
         id = static_cast<int>(_entries.size());
         _entries.emplace_back();
     }
-    _entries[static_cast<size_t>(id)].body = body;
+    Entry& e = _entries[static_cast<size_t>(id)];
+    e.body = body;
+    e.center = center;
+    e.radius = radius;
+    e.halfSegment = halfSegment;
     // Never shrinks: a search a little wider than needed is only a few more checks.
     _largestRadius = std::max(_largestRadius, radius);
-    Place(id, BucketAt(center), Capsule{center, radius, halfSegment, id});
+    _unsorted = true;
     return id;
 }
 
 void CharacterGrid::Move(int id, const glm::vec3& center) {
     Entry& e = _entries[static_cast<size_t>(id)];
-    uint32_t bucket = BucketAt(center);
-    if (bucket == e.bucket) {
-        _buckets[bucket][e.slot].center = center;
+    e.center = center;
+    if (_unsorted) {
         return;
     }
-    Capsule c = Unplace(id);
-    c.center = center;
-    Place(id, bucket, c);
+    _sorted[e.slot].center = center;
+    float drift = std::max(std::abs(center.x - e.sortedAt.x), std::abs(center.z - e.sortedAt.z));
+    // Written so that a centre of NaNs asks for a sort too.
+    if (!(drift <= DriftLimit)) {
+        _unsorted = true;
+        return;
+    }
+    _drift = std::max(_drift, drift);
 }
 
 void CharacterGrid::Remove(int id) {
-    Unplace(id);
     _entries[static_cast<size_t>(id)].body = nullptr;
     _free.push_back(id);
+    _unsorted = true;
 }
 
-void CharacterGrid::Place(int id, uint32_t bucket, const Capsule& capsule) {
-    Entry& e = _entries[static_cast<size_t>(id)];
-    std::vector<Capsule>& cell = _buckets[bucket];
-    e.bucket = bucket;
-    e.slot = static_cast<uint32_t>(cell.size());
-    cell.push_back(capsule);
-}
-
-CharacterGrid::Capsule CharacterGrid::Unplace(int id) {
-    Entry& e = _entries[static_cast<size_t>(id)];
-    std::vector<Capsule>& cell = _buckets[e.bucket];
-    Capsule gone = cell[e.slot];
-    cell[e.slot] = cell.back();
-    _entries[static_cast<size_t>(cell[e.slot].id)].slot = e.slot;
-    cell.pop_back();
-    return gone;
+void CharacterGrid::Resort() {
+    // Counted first, then placed: each bucket's capsules lie together, in bucket order.
+    std::fill(_bucketStart.begin(), _bucketStart.end(), 0u);
+    for (const Entry& e : _entries) {
+        if (e.body != nullptr) {
+            ++_bucketStart[BucketAt(e.center) + 1];
+        }
+    }
+    for (size_t b = 1; b < _bucketStart.size(); ++b) {
+        _bucketStart[b] += _bucketStart[b - 1];
+    }
+    _sorted.resize(_bucketStart.back());
+    _fill.assign(_bucketStart.begin(), _bucketStart.end() - 1);
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        Entry& e = _entries[i];
+        if (e.body == nullptr) {
+            continue;
+        }
+        e.slot = _fill[BucketAt(e.center)]++;
+        e.sortedAt = e.center;
+        _sorted[e.slot] = Capsule{e.center, e.radius, e.halfSegment, static_cast<int>(i)};
+    }
+    _drift = 0;
+    _unsorted = false;
 }
 
 } // namespace Platform

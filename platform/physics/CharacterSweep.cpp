@@ -30,16 +30,28 @@ bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, 
     if (!world.CharactersUpright()) {
         return false;
     }
-    const CharacterGrid& grid = world.Characters();
-    grid.ForEachNear(min, max, [&](const CharacterGrid::Capsule& c) {
-        float reach = c.radius + c.halfSegment;
-        if (c.id == selfGridId || c.center.x + c.radius < min.x || c.center.x - c.radius > max.x ||
-            c.center.z + c.radius < min.z || c.center.z - c.radius > max.z || c.center.y + reach < min.y ||
-            c.center.y - reach > max.y) {
-            return;
-        }
+    // In a crowd whether a capsule is in reach is a coin toss, so the tests are combined
+    // without branches and the ones in reach are noted without one too.
+    size_t near = 0;
+    world.Characters().ForEachRun(
+        min, max, [&](const CharacterGrid::Capsule* c, const CharacterGrid::Capsule* end) {
+            if (_near.size() < near + static_cast<size_t>(end - c)) {
+                _near.resize(near + static_cast<size_t>(end - c));
+            }
+            for (; c != end; ++c) {
+                float up = c->radius + c->halfSegment;
+                bool in = (c->id != selfGridId) & (c->center.x + c->radius >= min.x) &
+                          (c->center.x - c->radius <= max.x) & (c->center.z + c->radius >= min.z) &
+                          (c->center.z - c->radius <= max.z) & (c->center.y + up >= min.y) &
+                          (c->center.y - up <= max.y);
+                _near[near] = c;
+                near += in ? 1 : 0;
+            }
+        });
+    for (size_t i = 0; i < near; ++i) {
+        const CharacterGrid::Capsule& c = *_near[i];
         _solids.push_back(SweepSolid::UprightCapsule(c.center, c.radius, c.halfSegment));
-    });
+    }
     return world.SweepSolids().ForEachNear(min, max, [&](const SolidGrid::Solid& s) {
         if (s.object == self) {
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/physics/CharacterGrid.h"
 #include "platform/physics/SweepSolid.h"
 
 #include <glm/vec3.hpp>
@@ -52,7 +53,8 @@ private:
     void Measure(const glm::vec3& position);
 
     std::vector<SweepSolid> _solids;
-    std::vector<Gap> _gaps; // at _settled, one per solid
+    std::vector<const CharacterGrid::Capsule*> _near; // scratch of Gather
+    std::vector<Gap> _gaps;                           // at _settled, one per solid
     glm::vec3 _settled{0};
     float _radius = 0.5f;
     float _halfSegment = 0.5f;

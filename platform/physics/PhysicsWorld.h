@@ -81,7 +81,11 @@ public:
     std::vector<ContactPair> Contacts() const { return _contacts.Pairs(); }
 
     btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
-    const CharacterGrid& Characters() const { return _characters; }
+    // Sorted for searches first, when moves or changes asked for it.
+    const CharacterGrid& Characters() {
+        _characters.Sort();
+        return _characters;
+    }
     // Characters that lean off the vertical are not in the grid, and sweeps must use Bullet.
     bool CharactersUpright() const { return _tiltedCharacters == 0; }
     LayeredBroadphase& Broadphase();
