@@ -31,7 +31,7 @@ public:
     };
     static constexpr int None = -1;
     // Sized for characters of about a metre: a sweep looks in two or three cells a side.
-    static constexpr float CellSize = 1.5f;
+    static constexpr float CellSize = 1.0f;
     static constexpr float DriftLimit = 0.25f;
 
     CharacterGrid();
