@@ -18,14 +18,6 @@ bool SweepSolid::Upright(const btMatrix3x3& basis) {
     return std::abs(up.x()) < UprightTolerance && std::abs(up.z()) < UprightTolerance && up.y() > 0;
 }
 
-SweepSolid SweepSolid::UprightCapsule(const glm::vec3& center, float radius, float halfSegment) {
-    SweepSolid s;
-    s.kind = Kind::Capsule;
-    s.center = center;
-    s.size = glm::vec3(radius, halfSegment, 0);
-    return s;
-}
-
 bool SweepSolid::From(const btCollisionObject& object, SweepSolid& out) {
     const btCollisionShape* shape = object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();

@@ -58,6 +58,14 @@ inline float VerticalGap(float y, float h, float e) {
 
 } // namespace SweepSolidMath
 
+inline SweepSolid SweepSolid::UprightCapsule(const glm::vec3& center, float radius, float halfSegment) {
+    SweepSolid s;
+    s.kind = Kind::Capsule;
+    s.center = center;
+    s.size = glm::vec3(radius, halfSegment, 0);
+    return s;
+}
+
 // Inline: sweeps call it for every solid at every step, in their innermost loops.
 inline float SweepSolid::Distance(const glm::vec3& p, float halfSegment, float radius,
                                   glm::vec3& normal) const {
