@@ -50,7 +50,11 @@ bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, 
         });
     for (size_t i = 0; i < near; ++i) {
         const CharacterGrid::Capsule& c = *_near[i];
-        _solids.push_back(SweepSolid::UprightCapsule(c.center, c.radius, c.halfSegment));
+        // Filled in place: a copy of one made on the stack stalls on its own byte-wide kind.
+        SweepSolid& solid = _solids.emplace_back();
+        solid.kind = SweepSolid::Kind::Capsule;
+        solid.center = c.center;
+        solid.size = glm::vec3(c.radius, c.halfSegment, 0);
     }
     return world.SweepSolids().ForEachNear(min, max, [&](const SolidGrid::Solid& s) {
         if (s.object == self) {
