@@ -30,7 +30,7 @@ public:
         int id = 0;
     };
     static constexpr int None = -1;
-    // Sized for characters of about a metre: a sweep looks in two or three cells a side.
+    // Sized for characters of about a metre: a sweep reads three or four rows of cells.
     static constexpr float CellSize = 1.0f;
     static constexpr float DriftLimit = 0.25f;
 
