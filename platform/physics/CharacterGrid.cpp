@@ -1,6 +1,7 @@
 #include "platform/physics/CharacterGrid.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Platform {
 
@@ -22,7 +23,7 @@ int CharacterGrid::Insert(PhysicsBody* body, const glm::vec3& center, float radi
     e.halfSegment = halfSegment;
     // Never shrinks: a search a little wider than needed is only a few more checks.
     _largestRadius = std::max(_largestRadius, radius);
-    _unsorted = true;
+    AddStray(id);
     return id;
 }
 
@@ -32,20 +33,46 @@ void CharacterGrid::Move(int id, const glm::vec3& center) {
     if (_unsorted) {
         return;
     }
-    _sorted[e.slot].center = center;
-    float drift = std::max(std::abs(center.x - e.sortedAt.x), std::abs(center.z - e.sortedAt.z));
-    // Written so that a centre of NaNs asks for a sort too.
-    if (!(drift <= DriftLimit)) {
-        _unsorted = true;
+    if (e.stray >= 0) {
+        _strays[static_cast<size_t>(e.stray)].center = center;
         return;
     }
+    float drift = std::max(std::abs(center.x - e.sortedAt.x), std::abs(center.z - e.sortedAt.z));
+    // Written so that a centre of NaNs strays too.
+    if (!(drift <= DriftLimit)) {
+        Vacate(_sorted[e.slot]);
+        AddStray(id);
+        return;
+    }
+    _sorted[e.slot].center = center;
     _drift = std::max(_drift, drift);
 }
 
 void CharacterGrid::Remove(int id) {
-    _entries[static_cast<size_t>(id)].body = nullptr;
+    Entry& e = _entries[static_cast<size_t>(id)];
+    if (!_unsorted) {
+        Vacate(e.stray >= 0 ? _strays[static_cast<size_t>(e.stray)] : _sorted[e.slot]);
+    }
+    e.body = nullptr;
+    e.stray = -1;
     _free.push_back(id);
-    _unsorted = true;
+}
+
+void CharacterGrid::AddStray(int id) {
+    Entry& e = _entries[static_cast<size_t>(id)];
+    e.stray = -1;
+    if (_unsorted || _strays.size() >= StrayLimit) {
+        _unsorted = true; // the next search sorts everyone, this one included
+        return;
+    }
+    e.stray = static_cast<int>(_strays.size());
+    _strays.push_back(Capsule{e.center, e.radius, e.halfSegment, id});
+}
+
+void CharacterGrid::Vacate(Capsule& c) {
+    // No test of reach holds for a centre of NaNs.
+    c.center = glm::vec3(std::numeric_limits<float>::quiet_NaN());
+    c.id = None;
 }
 
 void CharacterGrid::Resort() {
@@ -68,8 +95,10 @@ void CharacterGrid::Resort() {
         }
         e.slot = _fill[BucketAt(e.center)]++;
         e.sortedAt = e.center;
+        e.stray = -1;
         _sorted[e.slot] = Capsule{e.center, e.radius, e.halfSegment, static_cast<int>(i)};
     }
+    _strays.clear();
     _drift = 0;
     _unsorted = false;
 }

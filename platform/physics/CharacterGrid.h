@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -18,9 +19,11 @@ struct PhysicsBody;
 // The capsules are sorted by bucket into one array, which a search reads in a few short
 // runs: a horde's grid stays in the processor's cache, where a table of separate lists
 // would cost a miss per bucket. A move writes the new centre in place and leaves the
-// capsule where it was sorted; searches look wider by the farthest any capsule strayed,
-// and once one strays past `DriftLimit` (or characters come or go) the next search
-// sorts them all again: for a horde walking a few centimetres a frame, every few frames.
+// capsule where it was sorted; searches look wider by the farthest any capsule strayed.
+// One that strays past `DriftLimit`, or joins, goes to a short list every search reads
+// too, and once that list is full the next search sorts them all again: for a horde
+// walking a few centimetres a frame, every few frames, and a burst of knock-backs or
+// arrivals costs one sort per `StrayLimit` of them.
 class CharacterGrid {
 public:
     struct Capsule {
@@ -33,6 +36,7 @@ public:
     // Sized for characters of about a metre: a sweep reads three or four rows of cells.
     static constexpr float CellSize = 1.0f;
     static constexpr float DriftLimit = 0.25f;
+    static constexpr size_t StrayLimit = 64;
 
     CharacterGrid();
     int Insert(PhysicsBody* body, const glm::vec3& center, float radius, float halfSegment);
@@ -75,6 +79,9 @@ public:
                 z = end + 1;
             }
         }
+        if (!_strays.empty()) {
+            visit(_strays.data(), _strays.data() + _strays.size());
+        }
     }
 
 private:
@@ -85,6 +92,7 @@ private:
         float halfSegment = 0;
         glm::vec3 sortedAt{0}; // its centre when last sorted, which picked its bucket
         uint32_t slot = 0;     // its place in _sorted
+        int stray = -1;        // its place in _strays, if there
     };
     static constexpr int TableSide = 128; // buckets per side of the table, a power of two
     static int CellOf(float v) { return static_cast<int>(std::floor(v / CellSize)); }
@@ -94,12 +102,16 @@ private:
     }
     static uint32_t BucketAt(const glm::vec3& p) { return BucketOf(CellOf(p.x), CellOf(p.z)); }
     void Resort();
+    void AddStray(int id);
+    // A place it left, which no search may find again.
+    static void Vacate(Capsule& c);
 
     std::vector<Entry> _entries;
     std::vector<int> _free;
     std::vector<uint32_t> _bucketStart; // where each bucket's run in _sorted begins; one more at the end
     std::vector<uint32_t> _fill;        // scratch of Resort
     std::vector<Capsule> _sorted;
+    std::vector<Capsule> _strays; // joined or strayed far since the last sort
     float _largestRadius = 0;
     float _drift = 0; // the farthest any centre is from where it was sorted, along x or z
     bool _unsorted = true;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace Platform;
 
@@ -225,6 +226,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Stray{"WithinItsCell", 0.2f, 0.2f}, Stray{"OverACellBorder", 0.95f, 0.2f},
                       Stray{"BackOverABorder", 1.1f, -0.2f}, Stray{"FarEnoughToSortAgain", -3, 4.15f}),
     [](const ::testing::TestParamInfo<Stray>& testInfo) { return std::string(testInfo.param.name); });
+
+// More characters than the grid keeps aside jump far in one frame, so it runs out of room
+// for strays and sorts them all again; every one of them still blocks.
+TEST_F(SweepTest, EveryOneOfABurstOfJumpersBlocks) {
+    std::vector<CharacterController*> jumpers;
+    for (int i = 0; i < 100; ++i) {
+        jumpers.push_back(Character("Jumper" + std::to_string(i), {3.0f * static_cast<float>(i % 10), 0.02f,
+                                                                   -20 - 3.0f * static_cast<float>(i / 10)}));
+    }
+    Step();
+    for (CharacterController* j : jumpers) {
+        j->Move({0, 0, 30});
+    }
+    for (size_t i = 0; i < jumpers.size(); i += 7) {
+        glm::vec3 at = jumpers[i]->GetTransform()->Position();
+        CharacterController* walker = Character("Walker" + std::to_string(i), at + glm::vec3(1.5f, 0, 0));
+        walker->Move({-1, 0, 0});
+        EXPECT_NEAR(walker->GetTransform()->Position().x, at.x + 1, 0.025f) << "jumper " << i;
+        walker->GetSceneObject()->SetActive(false);
+    }
+}
 
 TEST_F(SweepTest, ASolidThatLeavesTheWorldNoLongerBlocks) {
     BoxCollider* wall = Solid("Wall", {0, 1, 1.5f}, {4, 2, 0.5f});
