@@ -36,7 +36,7 @@ public:
     // Sized for characters of about a metre: a sweep reads three or four rows of cells.
     static constexpr float CellSize = 1.0f;
     static constexpr float DriftLimit = 0.25f;
-    static constexpr size_t StrayLimit = 64;
+    static constexpr size_t StrayLimit = 16;
 
     CharacterGrid();
     int Insert(PhysicsBody* body, const glm::vec3& center, float radius, float halfSegment);
