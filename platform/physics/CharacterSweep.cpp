@@ -1,7 +1,9 @@
 #include "platform/physics/CharacterSweep.h"
 
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterGrid.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -20,6 +22,27 @@ constexpr int MaxAdvances = 16;
 // Overlaps shallower than this are resting contact, not something to push out of.
 constexpr float PenetrationSlop = 1e-4f;
 constexpr int DepenetrationRounds = 4;
+
+// Hands the broadphase's solids to a gather, when there are too many for the solid grid.
+struct SolidCollector : btBroadphaseAabbCallback {
+    std::vector<SweepSolid>* solids = nullptr;
+    const btCollisionObject* self = nullptr;
+    bool closedForm = true;
+    bool process(const btBroadphaseProxy* proxy) override {
+        // Triggers and characters are not in the trees searched.
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == self || PhysicsWorld::BodyOf(object) == nullptr) {
+            return true;
+        }
+        SweepSolid solid;
+        if (!SweepSolid::From(*object, solid)) {
+            closedForm = false;
+            return false;
+        }
+        solids->push_back(solid);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -55,6 +78,13 @@ bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, 
         solid.kind = SweepSolid::Kind::Capsule;
         solid.center = c.center;
         solid.size = glm::vec3(c.radius, c.halfSegment, 0);
+    }
+    if (!world.SolidsInGrid()) {
+        SolidCollector collector;
+        collector.solids = &_solids;
+        collector.self = self;
+        world.Broadphase().SolidsAabbTest(BulletMath::ToBt(min), BulletMath::ToBt(max), collector);
+        return collector.closedForm;
     }
     return world.SweepSolids().ForEachNear(min, max, [&](const SolidGrid::Solid& s) {
         if (s.object == self) {

@@ -170,6 +170,16 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
     }
 }
 
+void LayeredBroadphase::SolidsAabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                       btBroadphaseAabbCallback& callback) {
+    btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (auto& tree : _trees) {
+        if (!tree->transparent) {
+            VisitLeaves(tree->dbvt, bounds, _stack, [&](btBroadphaseProxy* p) { callback.process(p); });
+        }
+    }
+}
+
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     for (auto& tree : _trees) {
         tree->dbvt.optimizeIncremental(1 + tree->dbvt.m_leaves / 100);

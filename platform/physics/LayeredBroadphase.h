@@ -16,9 +16,9 @@ namespace Platform {
 // each other, nearly every box overlap is between two enemies, and a single tree
 // would find and reject each of them whenever one of the two moved.
 //
-// Triggers and character capsules also keep to trees of their own, apart from the
-// solids (character sweeps find those in the world's solid grid, and the other
-// characters in its character grid).
+// Triggers and character capsules also keep to trees of their own, so a character's
+// sweep, which walks through the one and finds the other in the character grid, asks
+// only the trees of the solids it may hit.
 //
 // Pairs are found when a proxy's (fattened) box grows out of its leaf, and dropped
 // at the next pass once the two leaves no longer overlap, as Bullet's own tree
@@ -54,8 +54,11 @@ public:
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                   btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
-    // Collision flags of the proxies a character sweep passes through or finds elsewhere:
-    // triggers and character capsules.
+    // aabbTest over the proxies that can block a character sweep: neither triggers nor
+    // character capsules.
+    void SolidsAabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                        btBroadphaseAabbCallback& callback);
+    // Collision flags that keep a proxy out of SolidsAabbTest.
     static bool IsSweepTransparent(int collisionFlags);
     btOverlappingPairCache* getOverlappingPairCache() override { return &_pairs; }
     const btOverlappingPairCache* getOverlappingPairCache() const override { return &_pairs; }

@@ -92,6 +92,10 @@ public:
     // Everything solid that is not a character, as character sweeps search it; brought
     // up to date first when one of them changed.
     const SolidGrid& SweepSolids();
+    // The grid is rebuilt whole whenever a solid moved; with more solids than this,
+    // sweeps ask the broadphase instead.
+    static constexpr size_t SolidGridLimit = 256;
+    bool SolidsInGrid() const { return _solids.size() <= SolidGridLimit; }
     // The one sweep scratch of the world's character moves (moves never nest).
     CharacterSweep& Sweeper() { return _sweep; }
     static Collider* ColliderOf(const btCollisionObject* object);

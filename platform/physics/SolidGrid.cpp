@@ -6,10 +6,15 @@
 namespace Platform {
 
 void SolidGrid::Clear() {
+    // Only the cells in use are reset: the world rebuilds the grid whenever a solid moves,
+    // which can be many times a frame, and most of the table stays empty.
+    for (uint32_t cell : _usedCells) {
+        _cellCount[cell] = 0;
+    }
+    _usedCells.clear();
     _solids.clear();
     _wide.clear();
     _cellItems.clear();
-    std::fill(_cellStart.begin(), _cellStart.end(), 0u);
 }
 
 void SolidGrid::Add(const btCollisionObject& object) {
@@ -25,9 +30,6 @@ void SolidGrid::Add(const btCollisionObject& object) {
 }
 
 void SolidGrid::Build() {
-    std::fill(_cellStart.begin(), _cellStart.end(), 0u);
-    _wide.clear();
-    _cellItems.clear();
     // Counted first, then placed: each cell's solids lie together, in one array.
     auto forEachCell = [](const Solid& s, auto&& f) {
         for (int x = CellOf(s.min.x); x <= CellOf(s.max.x); ++x) {
@@ -46,15 +48,21 @@ void SolidGrid::Build() {
     for (uint32_t i = 0; i < _solids.size(); ++i) {
         if (wide(_solids[i])) {
             _wide.push_back(i);
-        } else {
-            forEachCell(_solids[i], [&](uint32_t cell) { ++_cellStart[cell + 1]; });
+            continue;
         }
+        forEachCell(_solids[i], [&](uint32_t cell) {
+            if (_cellCount[cell]++ == 0) {
+                _usedCells.push_back(cell);
+            }
+        });
     }
-    for (size_t c = 1; c < _cellStart.size(); ++c) {
-        _cellStart[c] += _cellStart[c - 1];
+    uint32_t placed = 0;
+    for (uint32_t cell : _usedCells) {
+        _cellStart[cell] = placed;
+        _fill[cell] = placed;
+        placed += _cellCount[cell];
     }
-    _cellItems.resize(_cellStart.back());
-    _fill.assign(_cellStart.begin(), _cellStart.end() - 1);
+    _cellItems.resize(placed);
     for (uint32_t i = 0; i < _solids.size(); ++i) {
         if (!wide(_solids[i])) {
             forEachCell(_solids[i], [&](uint32_t cell) { _cellItems[_fill[cell]++] = i; });

@@ -34,7 +34,7 @@ public:
     void Clear();
     // The object's solid as it stands now, with its broadphase box.
     void Add(const btCollisionObject& object);
-    // Sorts the solids added since the last Clear into their cells.
+    // Sorts the solids added since the last Clear into their cells; once per Clear.
     void Build();
     size_t Count() const { return _solids.size(); }
 
@@ -53,7 +53,8 @@ public:
         for (int x = x0; x <= x1 && x < x0 + TableSide; ++x) {
             for (int z = z0; z <= z1 && z < z0 + TableSide; ++z) {
                 uint32_t cell = CellIndex(x, z);
-                for (uint32_t k = _cellStart[cell]; k < _cellStart[cell + 1]; ++k) {
+                uint32_t end = _cellStart[cell] + _cellCount[cell];
+                for (uint32_t k = _cellStart[cell]; k < end; ++k) {
                     const Solid& s = _solids[_cellItems[k]];
                     // A solid in several cells is visited from the first of them the
                     // search and the solid share, so only once.
@@ -88,9 +89,13 @@ private:
 
     std::vector<Solid> _solids;
     std::vector<uint32_t> _wide;
-    std::vector<uint32_t> _cellStart = std::vector<uint32_t>(TableSide * TableSide + 1, 0);
+    // By cell: where its solids begin in _cellItems and how many; only cells in use
+    // (listed in _usedCells) have a start.
+    std::vector<uint32_t> _cellStart = std::vector<uint32_t>(TableSide * TableSide, 0);
+    std::vector<uint32_t> _cellCount = std::vector<uint32_t>(TableSide * TableSide, 0);
+    std::vector<uint32_t> _fill = std::vector<uint32_t>(TableSide * TableSide, 0); // Build's cursors
+    std::vector<uint32_t> _usedCells;
     std::vector<uint32_t> _cellItems;
-    std::vector<uint32_t> _fill; // where Build puts each cell's next solid
 };
 
 } // namespace Platform

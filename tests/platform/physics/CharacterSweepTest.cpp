@@ -155,6 +155,19 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {0, 0.02f, 0},
                  {1, 0, 0}},
+        // More solids than the world keeps in its solid grid: sweeps ask the broadphase.
+        Scenario{"MoreSolidsThanTheGridHolds",
+                 [](SweepTest& arena) {
+                     for (int i = 0; i < 300; ++i) {
+                         arena.Solid("Post" + std::to_string(i),
+                                     {-25 + 2.0f * static_cast<float>(i % 25), 0.5f,
+                                      10 + 2.0f * static_cast<float>(i / 25)},
+                                     {0.5f, 1, 0.5f});
+                     }
+                     arena.Solid("Wall", {0, 1, 3}, {8, 2, 0.5f});
+                 },
+                 {0, 0.02f, 0},
+                 {0.3f, 0, 1}},
         // Characters whose cells share the hero's buckets, far away: they must not block.
         Scenario{"SameBucketsFarAway",
                  [](SweepTest& arena) {
