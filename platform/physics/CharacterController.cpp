@@ -121,6 +121,15 @@ glm::vec3 CharacterController::Depenetrate(const btCollisionShape& shape, const 
     return p;
 }
 
+float CharacterController::GroundCos() {
+    // The limit is authored content, read straight into its field, so the cosine follows it here.
+    if (_slopeLimit != _groundCosLimit) {
+        _groundCos = std::cos(glm::radians(std::clamp(_slopeLimit, 0.0f, 90.0f)));
+        _groundCosLimit = _slopeLimit;
+    }
+    return _groundCos;
+}
+
 const btCollisionShape& CharacterController::SweepShape() {
     glm::vec3 scale = GetTransform()->LossyScale();
     if (!_sweepShape || scale != _sweepScale) {
@@ -132,7 +141,7 @@ const btCollisionShape& CharacterController::SweepShape() {
 
 template <typename Sweep>
 glm::vec3 CharacterController::Slide(glm::vec3 p, const glm::vec3& motion, Sweep&& sweep) {
-    float groundCos = std::cos(glm::radians(std::clamp(_slopeLimit, 0.0f, 90.0f)));
+    float groundCos = GroundCos();
     glm::vec3 remaining = motion;
     std::array<glm::vec3, MaxSlides> planes;
     int planeCount = 0;
@@ -173,8 +182,7 @@ glm::vec3 CharacterController::Slide(glm::vec3 p, const glm::vec3& motion, Sweep
 
 glm::vec3 CharacterController::MoveInClosedForm(CharacterSweep& sweep, const glm::vec3& start,
                                                 const glm::vec3& motion) {
-    glm::vec3 p = sweep.Depenetrate(start);
-    sweep.KeepWithin(p, glm::length(motion) + TouchReach);
+    glm::vec3 p = sweep.Settle(start, glm::length(motion) + TouchReach);
     return Slide(p, motion, [&sweep](const glm::vec3& from, const glm::vec3& along) {
         CharacterSweep::Hit h;
         SweepHit hit;

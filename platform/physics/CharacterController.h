@@ -57,11 +57,15 @@ private:
     glm::vec3 MoveWithBullet(const glm::vec3& start, const glm::vec3& motion);
     // The capsule as Bullet sweeps it, kept between moves.
     const btCollisionShape& SweepShape();
+    // The cosine of the slope limit: surfaces whose normal is at least this upright are ground.
+    float GroundCos();
 
     float _radius = 0.5f;
     float _height = 2.0f;
     float _skinWidth = 0.02f;
     float _slopeLimit = 45;
+    float _groundCos = 0;
+    float _groundCosLimit = -1; // the limit _groundCos is for; none at first
     CollisionFlags _flags = CollisionFlags::None;
     glm::vec3 _velocity{0};
     std::shared_ptr<btCollisionShape> _sweepShape; // shared: its deleter is made where the shape is whole

@@ -23,6 +23,7 @@ constexpr int MaxAdvances = 16;
 constexpr float PenetrationSlop = 1e-4f;
 constexpr int DepenetrationRounds = 4;
 
+// Hands the broadphase's solids to a gather, when there are too many for the solid grid.
 struct SolidCollector : btBroadphaseAabbCallback {
     std::vector<SweepSolid>* solids = nullptr;
     const btCollisionObject* self = nullptr;
@@ -48,34 +49,71 @@ struct SolidCollector : btBroadphaseAabbCallback {
 bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, int selfGridId,
                             const glm::vec3& min, const glm::vec3& max) {
     _solids.clear();
+    _gaps.clear();
     if (!world.CharactersUpright()) {
         return false;
     }
-    const CharacterGrid& grid = world.Characters();
-    grid.ForEachNear(min, max, [&](const CharacterGrid::Capsule& c) {
-        float reach = c.radius + c.halfSegment;
-        if (c.id == selfGridId || c.center.x + c.radius < min.x || c.center.x - c.radius > max.x ||
-            c.center.z + c.radius < min.z || c.center.z - c.radius > max.z || c.center.y + reach < min.y ||
-            c.center.y - reach > max.y) {
-            return;
+    // In a crowd whether a capsule is in reach is a coin toss, so the tests are combined
+    // without branches and the ones in reach are noted without one too.
+    size_t near = 0;
+    world.Characters().ForEachRun(
+        min, max, [&](const CharacterGrid::Capsule* c, const CharacterGrid::Capsule* end) {
+            if (_near.size() < near + static_cast<size_t>(end - c)) {
+                _near.resize(near + static_cast<size_t>(end - c));
+            }
+            for (; c != end; ++c) {
+                float up = c->radius + c->halfSegment;
+                bool in = (c->id != selfGridId) & (c->center.x + c->radius >= min.x) &
+                          (c->center.x - c->radius <= max.x) & (c->center.z + c->radius >= min.z) &
+                          (c->center.z - c->radius <= max.z) & (c->center.y + up >= min.y) &
+                          (c->center.y - up <= max.y);
+                _near[near] = c;
+                near += in ? 1 : 0;
+            }
+        });
+    for (size_t i = 0; i < near; ++i) {
+        const CharacterGrid::Capsule& c = *_near[i];
+        // Filled in place: a copy of one made on the stack stalls on its own byte-wide kind.
+        SweepSolid& solid = _solids.emplace_back();
+        solid.kind = SweepSolid::Kind::Capsule;
+        solid.center = c.center;
+        solid.size = glm::vec3(c.radius, c.halfSegment, 0);
+    }
+    if (!world.SolidsInGrid()) {
+        SolidCollector collector;
+        collector.solids = &_solids;
+        collector.self = self;
+        world.Broadphase().SolidsAabbTest(BulletMath::ToBt(min), BulletMath::ToBt(max), collector);
+        return collector.closedForm;
+    }
+    return world.SweepSolids().ForEachNear(min, max, [&](const SolidGrid::Solid& s) {
+        if (s.object == self) {
+            return true;
         }
-        _solids.push_back(SweepSolid::UprightCapsule(c.center, c.radius, c.halfSegment));
+        if (!s.closedForm) {
+            return false;
+        }
+        _solids.push_back(s.shape);
+        return true;
     });
-    SolidCollector collector;
-    collector.solids = &_solids;
-    collector.self = self;
-    world.Broadphase().SolidsAabbTest(BulletMath::ToBt(min), BulletMath::ToBt(max), collector);
-    return collector.closedForm;
 }
 
 bool CharacterSweep::Sweep(const glm::vec3& from, const glm::vec3& motion, Hit& hit) const {
     hit = Hit{};
     bool any = false;
-    for (const SweepSolid& solid : _solids) {
+    bool settled = from == _settled && _gaps.size() == _solids.size();
+    for (size_t i = 0; i < _solids.size(); ++i) {
+        const SweepSolid& solid = _solids[i];
         glm::vec3 normal;
         float t = 0;
         for (int step = 0; step < MaxAdvances; ++step) {
-            float d = solid.Distance(from + motion * t, _halfSegment, _radius, normal);
+            float d;
+            if (step == 0 && settled) {
+                d = _gaps[i].distance;
+                normal = _gaps[i].normal;
+            } else {
+                d = solid.Distance(from + motion * t, _halfSegment, _radius, normal);
+            }
             float closing = -glm::dot(normal, motion);
             if (closing <= 0) {
                 t = 2; // facing away or sliding along: never reached from here on
@@ -98,24 +136,23 @@ bool CharacterSweep::Sweep(const glm::vec3& from, const glm::vec3& motion, Hit& 
     return any;
 }
 
-void CharacterSweep::KeepWithin(const glm::vec3& position, float reach) {
-    auto beyond = [&](const SweepSolid& solid) {
-        glm::vec3 normal;
-        return solid.Distance(position, _halfSegment, _radius, normal) > reach;
-    };
-    _solids.erase(std::remove_if(_solids.begin(), _solids.end(), beyond), _solids.end());
+void CharacterSweep::Measure(const glm::vec3& position) {
+    _gaps.resize(_solids.size());
+    for (size_t i = 0; i < _solids.size(); ++i) {
+        _gaps[i].distance = _solids[i].Distance(position, _halfSegment, _radius, _gaps[i].normal);
+    }
+    _settled = position;
 }
 
-glm::vec3 CharacterSweep::Depenetrate(const glm::vec3& position) const {
-    glm::vec3 p = position;
+glm::vec3 CharacterSweep::Settle(const glm::vec3& start, float reach) {
+    glm::vec3 p = start;
+    Measure(p);
     for (int round = 0; round < DepenetrationRounds; ++round) {
         glm::vec3 push(0);
         int count = 0;
-        for (const SweepSolid& solid : _solids) {
-            glm::vec3 normal;
-            float d = solid.Distance(p, _halfSegment, _radius, normal);
-            if (d < -PenetrationSlop) {
-                push -= normal * d;
+        for (const Gap& gap : _gaps) {
+            if (gap.distance < -PenetrationSlop) {
+                push -= gap.normal * gap.distance;
                 ++count;
             }
         }
@@ -123,7 +160,18 @@ glm::vec3 CharacterSweep::Depenetrate(const glm::vec3& position) const {
             break;
         }
         p += push / static_cast<float>(count) * 1.01f;
+        Measure(p);
     }
+    size_t kept = 0;
+    for (size_t i = 0; i < _solids.size(); ++i) {
+        if (_gaps[i].distance <= reach) {
+            _solids[kept] = _solids[i];
+            _gaps[kept] = _gaps[i];
+            ++kept;
+        }
+    }
+    _solids.resize(kept);
+    _gaps.resize(kept);
     return p;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/physics/CharacterGrid.h"
 #include "platform/physics/SweepSolid.h"
 
 #include <glm/vec3.hpp>
@@ -30,11 +31,10 @@ public:
     // The first solid the capsule meets along `motion` that faces against it; solids
     // it slides along or leaves are not obstacles.
     bool Sweep(const glm::vec3& from, const glm::vec3& motion, Hit& hit) const;
-    // Drops the solids farther than `reach` from the capsule at `position`: a move and
-    // its slides never take it farther than the motion's length.
-    void KeepWithin(const glm::vec3& position, float reach);
-    // Pushes the capsule out of whatever it overlaps, a few rounds at most.
-    glm::vec3 Depenetrate(const glm::vec3& position) const;
+    // Pushes the capsule at `start` out of whatever it overlaps, a few rounds at most,
+    // and drops the solids farther than `reach` from where it ends: a move and its
+    // slides never take it farther than the motion's length. Returns where it ends.
+    glm::vec3 Settle(const glm::vec3& start, float reach);
 
     void SetCapsule(float radius, float halfSegment) {
         _radius = radius;
@@ -43,7 +43,19 @@ public:
     size_t SolidCount() const { return _solids.size(); }
 
 private:
+    // A solid's distance from the capsule where it settled, and the way out of it. The
+    // push out, the cut to reach and the first sweep all start from there, so each
+    // solid is measured there once rather than three times.
+    struct Gap {
+        float distance = 0;
+        glm::vec3 normal{0};
+    };
+    void Measure(const glm::vec3& position);
+
     std::vector<SweepSolid> _solids;
+    std::vector<const CharacterGrid::Capsule*> _near; // scratch of Gather
+    std::vector<Gap> _gaps;                           // at _settled, one per solid
+    glm::vec3 _settled{0};
     float _radius = 0.5f;
     float _halfSegment = 0.5f;
 };

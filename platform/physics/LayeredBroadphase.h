@@ -29,7 +29,7 @@ public:
         // Leaves are fattened by `margin` all round, and ahead of a moving proxy by this
         // many of its last move (at most its size), so steady movers stay in their leaf.
         btScalar margin = 0.05f;
-        btScalar movesAhead = 6;
+        btScalar movesAhead = 20;
         // How far up the tree a leaf that left its box is re-inserted from (-1: the root).
         int reinsertLevels = 2;
     };

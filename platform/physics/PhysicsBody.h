@@ -29,6 +29,7 @@ struct PhysicsBody {
     uint64_t syncedVersion = 0;
     glm::vec3 scale{1};
     bool shapeDirty = false;
+    bool trigger = false;
     // Put to sleep in Bullet after a step it did not move in; tracked here so resting
     // colliders cost no visit to Bullet's object each frame.
     bool resting = false;
@@ -40,7 +41,16 @@ struct PhysicsBody {
     // upright and solid; this is its entry there.
     bool character = false;
     int gridId = -1;
-    bool tilted = false; // a character leaning off the vertical, out of the grid
+    bool tilted = false;     // a character leaning off the vertical, out of the grid
+    glm::vec3 gridCenter{0}; // where its grid entry stands
+    // How its box follows its pose without a look at its shape, which every sync of a
+    // horde would otherwise read: Bullet's box of a sphere is `boxHalf` about its centre;
+    // of a capsule, `boxHalf` turned with it. Other shapes ask Bullet.
+    enum class Box : uint8_t { Bullet, Sphere, Capsule, UprightCapsule };
+    Box box = Box::Bullet;
+    glm::vec3 boxHalf{0};
+    // Its place in the world's list of what character sweeps may hit (-1: not there).
+    int solidSlot = -1;
     // The next body of the same scene object, round a ring through all of them (itself
     // when alone), so a moved object's bodies are found without a look at its components.
     PhysicsBody* sibling = this;

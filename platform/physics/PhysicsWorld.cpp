@@ -153,6 +153,39 @@ LayeredBroadphase& PhysicsWorld::Broadphase() {
     return _bullet->broadphase;
 }
 
+const SolidGrid& PhysicsWorld::SweepSolids() {
+    if (_solidsChanged) {
+        _solidGrid.Clear();
+        for (PhysicsBody* b : _solids) {
+            _solidGrid.Add(*b->object);
+        }
+        _solidGrid.Build();
+        _solidsChanged = false;
+    }
+    return _solidGrid;
+}
+
+void PhysicsWorld::ListSolid(PhysicsBody& body) {
+    if (LayeredBroadphase::IsSweepTransparent(body.object->getCollisionFlags())) {
+        return;
+    }
+    body.solidSlot = static_cast<int>(_solids.size());
+    _solids.push_back(&body);
+    _solidsChanged = true;
+}
+
+void PhysicsWorld::UnlistSolid(PhysicsBody& body) {
+    if (body.solidSlot < 0) {
+        return;
+    }
+    auto slot = static_cast<size_t>(body.solidSlot);
+    _solids[slot] = _solids.back();
+    _solids[slot]->solidSlot = body.solidSlot;
+    _solids.pop_back();
+    body.solidSlot = -1;
+    _solidsChanged = true;
+}
+
 PhysicsWorld& PhysicsWorld::Get() {
     if (_current == nullptr) {
         throw std::logic_error("No physics world is running.");
@@ -293,6 +326,8 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     body.layer = c.GetSceneObject()->Layer();
     body.shape = c.CreateShape(body.scale);
     body.shapeDirty = false;
+    body.trigger = c._isTrigger;
+    DescribeBox(body);
     body.resting = false;
     body.syncedVersion = 0; // the first sync wakes it, so its pairs are tested at once
     btTransform pose = PoseOf(c, t);
@@ -336,6 +371,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
             _dynamic.push_back(&body);
         }
         PlaceCharacter(body);
+        ListSolid(body);
         return;
     }
     body.rigidbody = nullptr;
@@ -347,6 +383,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     _world->addCollisionObject(object.get(), group, mask);
     body.object = std::move(object);
     PlaceCharacter(body);
+    ListSolid(body);
 }
 
 void PhysicsWorld::PlaceCharacter(PhysicsBody& body) {
@@ -354,22 +391,45 @@ void PhysicsWorld::PlaceCharacter(PhysicsBody& body) {
         return;
     }
     // Only an upright capsule has the grid's closed form; a tilted one is left to Bullet.
-    const btCollisionObject& object = *body.object;
-    SweepSolid solid;
-    bool upright = SweepSolid::From(object, solid) && solid.kind == SweepSolid::Kind::Capsule;
+    const btTransform& pose = body.object->getWorldTransform();
+    bool upright = body.box == PhysicsBody::Box::UprightCapsule && SweepSolid::Upright(pose.getBasis());
     if (upright == body.tilted) {
         body.tilted = !upright;
         _tiltedCharacters += body.tilted ? 1 : -1;
     }
+    glm::vec3 center = BulletMath::ToGlm(pose.getOrigin());
     if (!upright) {
         if (body.gridId != CharacterGrid::None) {
             _characters.Remove(body.gridId);
             body.gridId = CharacterGrid::None;
         }
-    } else if (body.gridId == CharacterGrid::None) {
-        body.gridId = _characters.Insert(&body, solid.center, solid.size.x, solid.size.y);
-    } else {
-        _characters.Move(body.gridId, solid.center);
+        return;
+    }
+    if (body.gridId == CharacterGrid::None) {
+        body.gridId = _characters.Insert(&body, center, body.boxHalf.x, body.boxHalf.y - body.boxHalf.x);
+    } else if (center != body.gridCenter) { // a move of its own put it there already
+        _characters.Move(body.gridId, center);
+    }
+    body.gridCenter = center;
+}
+
+void PhysicsWorld::DescribeBox(PhysicsBody& body) {
+    body.box = PhysicsBody::Box::Bullet;
+    if (!body.shape) {
+        return;
+    }
+    const btCollisionShape& shape = *body.shape;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        float r = static_cast<const btSphereShape&>(shape).getRadius();
+        body.box = PhysicsBody::Box::Sphere;
+        body.boxHalf = glm::vec3(r);
+    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        float r = capsule.getRadius();
+        int axis = capsule.getUpAxis();
+        body.box = axis == 1 ? PhysicsBody::Box::UprightCapsule : PhysicsBody::Box::Capsule;
+        body.boxHalf = glm::vec3(r);
+        body.boxHalf[axis] = r + capsule.getHalfHeight();
     }
 }
 
@@ -378,6 +438,7 @@ void PhysicsWorld::DestroyBody(PhysicsBody& body) {
         return;
     }
     BreakJointsOf(body);
+    UnlistSolid(body);
     if (body.gridId != CharacterGrid::None) {
         _characters.Remove(body.gridId);
         body.gridId = CharacterGrid::None;
@@ -503,10 +564,22 @@ void PhysicsWorld::SyncMoved() {
 }
 
 void PhysicsWorld::SyncForSweep() {
-    if (_rebuildPending || _sweepVersion != Transform::LatestVersion() ||
-        SceneObject::LayerChanges() != _seenLayerChanges) {
+    if (_rebuildPending || SceneObject::LayerChanges() != _seenLayerChanges) {
         SyncTransforms();
+        return;
     }
+    if (_sweepVersion == Transform::LatestVersion()) {
+        return;
+    }
+    // Sweeps pass through triggers, which wait for the step or the next query: in a
+    // horde every enemy carries one, and this runs before the first move of each frame.
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        PhysicsBody& b = *_bodies[i];
+        if (!b.trigger) {
+            SyncBody(b, false);
+        }
+    }
+    _sweepVersion = Transform::LatestVersion();
 }
 
 void PhysicsWorld::CharacterMoved(Collider& character, uint64_t latestBefore, const glm::vec3& center) {
@@ -516,11 +589,12 @@ void PhysicsWorld::CharacterMoved(Collider& character, uint64_t latestBefore, co
         return; // the next sync has more to do than this object
     }
     for (PhysicsBody* b = own->sibling; b != own; b = b->sibling) {
-        if (!b->collider->_isTrigger) {
+        if (!b->trigger) {
             return;
         }
     }
     _characters.Move(own->gridId, center);
+    own->gridCenter = center;
     _sweepVersion = Transform::LatestVersion();
 }
 
@@ -558,8 +632,30 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool layersMoved) {
             obj->activate(true);
         }
     }
-    _world->updateSingleAabb(obj);
+    UpdateBox(b);
     PlaceCharacter(b);
+    _solidsChanged = _solidsChanged || b.solidSlot >= 0;
+}
+
+void PhysicsWorld::UpdateBox(PhysicsBody& b) {
+    btCollisionObject* obj = b.object.get();
+    // The capsules and spheres a horde is made of are boxed as Bullet boxes them, without
+    // its two virtual calls; the rest, and bodies the simulation moves, go through Bullet.
+    if (b.box == PhysicsBody::Box::Bullet || b.IsDynamic()) {
+        _world->updateSingleAabb(obj);
+        return;
+    }
+    const btTransform& pose = obj->getWorldTransform();
+    btVector3 extent = BulletMath::ToBt(b.boxHalf);
+    if (b.box != PhysicsBody::Box::Sphere) {
+        btMatrix3x3 turned = pose.getBasis().absolute();
+        extent = extent.dot3(turned[0], turned[1], turned[2]);
+    }
+    btVector3 min = pose.getOrigin() - extent;
+    btVector3 max = pose.getOrigin() + extent;
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    _bullet->broadphase.LayeredBroadphase::setAabb(obj->getBroadphaseHandle(), min - threshold,
+                                                   max + threshold, &_bullet->dispatcher);
 }
 
 void PhysicsWorld::PullDynamicBodies() {
@@ -638,6 +734,7 @@ void PhysicsWorld::Step(float deltaTime) {
     if (deltaTime > 0 && !_dynamic.empty()) {
         _world->stepSimulation(deltaTime, 0);
         PullDynamicBodies();
+        _solidsChanged = true; // the simulated bodies moved
     } else {
         _world->performDiscreteCollisionDetection();
     }

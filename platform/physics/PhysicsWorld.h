@@ -5,6 +5,7 @@
 #include "platform/physics/CharacterSweep.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/SolidGrid.h"
 
 #include <array>
 #include <glm/vec3.hpp>
@@ -80,10 +81,21 @@ public:
     std::vector<ContactPair> Contacts() const { return _contacts.Pairs(); }
 
     btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
-    const CharacterGrid& Characters() const { return _characters; }
+    // Sorted for searches first, when moves or changes asked for it.
+    const CharacterGrid& Characters() {
+        _characters.Sort();
+        return _characters;
+    }
     // Characters that lean off the vertical are not in the grid, and sweeps must use Bullet.
     bool CharactersUpright() const { return _tiltedCharacters == 0; }
     LayeredBroadphase& Broadphase();
+    // Everything solid that is not a character, as character sweeps search it; brought
+    // up to date first when one of them changed.
+    const SolidGrid& SweepSolids();
+    // The grid is rebuilt whole whenever a solid moved; with more solids than this,
+    // sweeps ask the broadphase instead.
+    static constexpr size_t SolidGridLimit = 256;
+    bool SolidsInGrid() const { return _solids.size() <= SolidGridLimit; }
     // The one sweep scratch of the world's character moves (moves never nest).
     CharacterSweep& Sweeper() { return _sweep; }
     static Collider* ColliderOf(const btCollisionObject* object);
@@ -105,7 +117,11 @@ private:
     void CreateBody(PhysicsBody& body);
     void DestroyBody(PhysicsBody& body);
     void SyncBody(PhysicsBody& body, bool layersMoved);
+    void UpdateBox(PhysicsBody& body);
+    void DescribeBox(PhysicsBody& body);
     void PlaceCharacter(PhysicsBody& body);
+    void ListSolid(PhysicsBody& body);
+    void UnlistSolid(PhysicsBody& body);
     void PullDynamicBodies();
     void CollectContacts(std::vector<ContactPair>& out);
     void FormJoints();
@@ -125,6 +141,9 @@ private:
     std::vector<ContactPair> _scratch;
     CharacterGrid _characters;
     CharacterSweep _sweep;
+    std::vector<PhysicsBody*> _solids; // bodies in the solid grid
+    SolidGrid _solidGrid;
+    bool _solidsChanged = true;
     // The newest transform version when the colliders were last synced; 0 forces a sync.
     uint64_t _syncedVersion = 0;
     // The same for sweeps, which also trust the grid entries characters moved.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/vec3.hpp>
 
 class btCollisionObject;
+class btMatrix3x3;
 
 namespace Platform {
 
@@ -28,6 +31,87 @@ struct SweepSolid {
     // The solid of a Bullet object, when its shape and pose have a closed form.
     static bool From(const btCollisionObject& object, SweepSolid& out);
     static SweepSolid UprightCapsule(const glm::vec3& center, float radius, float halfSegment);
+    // Whether a pose's vertical stays vertical, to well within what anyone sees.
+    static bool Upright(const btMatrix3x3& basis);
 };
+
+namespace SweepSolidMath {
+
+// Below this a separation has no direction to push along.
+inline constexpr float NoLength = 1e-6f;
+
+inline float Length(const glm::vec3& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+// The part of the gap between a vertical segment [y - h, y + h] and a span [-e, e]
+// along the vertical; zero when they overlap.
+inline float VerticalGap(float y, float h, float e) {
+    if (y - h > e) {
+        return y - h - e;
+    }
+    if (y + h < -e) {
+        return y + h + e;
+    }
+    return 0;
+}
+
+} // namespace SweepSolidMath
+
+inline SweepSolid SweepSolid::UprightCapsule(const glm::vec3& center, float radius, float halfSegment) {
+    SweepSolid s;
+    s.kind = Kind::Capsule;
+    s.center = center;
+    s.size = glm::vec3(radius, halfSegment, 0);
+    return s;
+}
+
+// Inline: sweeps call it for every solid at every step, in their innermost loops.
+inline float SweepSolid::Distance(const glm::vec3& p, float halfSegment, float radius,
+                                  glm::vec3& normal) const {
+    glm::vec3 d = p - center;
+    switch (kind) {
+    case Kind::Sphere: {
+        glm::vec3 gap(d.x, SweepSolidMath::VerticalGap(d.y, halfSegment, 0), d.z);
+        float length = SweepSolidMath::Length(gap);
+        normal = length > SweepSolidMath::NoLength ? gap / length : glm::vec3(0, d.y >= 0 ? 1 : -1, 0);
+        return length - radius - size.x;
+    }
+    case Kind::Capsule: {
+        glm::vec3 gap(d.x, SweepSolidMath::VerticalGap(d.y, halfSegment, size.y), d.z);
+        float length = SweepSolidMath::Length(gap);
+        normal = length > SweepSolidMath::NoLength ? gap / length : glm::vec3(0, d.y >= 0 ? 1 : -1, 0);
+        return length - radius - size.x;
+    }
+    case Kind::Box:
+        break;
+    }
+    // In the box's own frame, where it is axis-aligned and the capsule still upright.
+    float lx = d.x * axisXx + d.z * axisXz;
+    float lz = d.x * axisZx + d.z * axisZz;
+    glm::vec3 gap(lx - std::clamp(lx, -size.x, size.x), SweepSolidMath::VerticalGap(d.y, halfSegment, size.y),
+                  lz - std::clamp(lz, -size.z, size.z));
+    float length = SweepSolidMath::Length(gap);
+    glm::vec3 local;
+    float distance;
+    if (length > SweepSolidMath::NoLength) {
+        local = gap / length;
+        distance = length - radius;
+    } else {
+        // The axis runs inside the box: out the nearest face.
+        float side = size.x - std::abs(lx);
+        float front = size.z - std::abs(lz);
+        float up = size.y - (d.y - halfSegment);
+        float down = d.y + halfSegment + size.y;
+        float depth = std::min({side, front, up, down});
+        local = depth == up     ? glm::vec3(0, 1, 0)
+                : depth == down ? glm::vec3(0, -1, 0)
+                : depth == side ? glm::vec3(lx >= 0 ? 1.0f : -1.0f, 0, 0)
+                                : glm::vec3(0, 0, lz >= 0 ? 1.0f : -1.0f);
+        distance = -depth - radius;
+    }
+    normal = glm::vec3(local.x * axisXx + local.z * axisZx, local.y, local.x * axisXz + local.z * axisZz);
+    return distance;
+}
 
 } // namespace Platform

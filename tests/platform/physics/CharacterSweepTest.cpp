@@ -5,7 +5,10 @@
 
 #include "platform/physics/CharacterController.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace Platform;
 
@@ -126,6 +129,52 @@ INSTANTIATE_TEST_SUITE_P(
                      arena.Solid("Block", {0, 0.5f, 0}, {2, 1, 2});
                  },
                  {0.3f, 3, 0},
+                 {1, 0, 0}},
+        Scenario{"RestingOnTheFloor", [](SweepTest&) {}, {0.4f, 0.02f, -0.3f}, {0, 0, 0}},
+        Scenario{"SlidingAlongAWall",
+                 [](SweepTest& arena) {
+                     arena.Solid("Wall", {0, 1, 1.5f}, {20, 2, 0.5f});
+                 },
+                 {0, 0.02f, 0},
+                 glm::normalize(glm::vec3(1, 0, 1))},
+        // Shoulder to shoulder across the path, several to a cell of the grid.
+        Scenario{"PackedRow",
+                 [](SweepTest& arena) {
+                     for (int i = 0; i < 6; ++i) {
+                         arena.Character("Row" + std::to_string(i),
+                                         {-1.5f + 0.6f * static_cast<float>(i), 0.02f,
+                                          2.5f + 0.3f * static_cast<float>(i % 2)});
+                     }
+                 },
+                 {0.1f, 0.02f, 0},
+                 {0, 0, 1}},
+        // Six units through six cells to a character standing at the end.
+        Scenario{"AcrossCellBorders",
+                 [](SweepTest& arena) {
+                     arena.Character("Far", {5.5f, 0.02f, 0.2f});
+                 },
+                 {0, 0.02f, 0},
+                 {1, 0, 0}},
+        // More solids than the world keeps in its solid grid: sweeps ask the broadphase.
+        Scenario{"MoreSolidsThanTheGridHolds",
+                 [](SweepTest& arena) {
+                     for (int i = 0; i < 300; ++i) {
+                         arena.Solid("Post" + std::to_string(i),
+                                     {-25 + 2.0f * static_cast<float>(i % 25), 0.5f,
+                                      10 + 2.0f * static_cast<float>(i / 25)},
+                                     {0.5f, 1, 0.5f});
+                     }
+                     arena.Solid("Wall", {0, 1, 3}, {8, 2, 0.5f});
+                 },
+                 {0, 0.02f, 0},
+                 {0.3f, 0, 1}},
+        // Characters whose cells share the hero's buckets, far away: they must not block.
+        Scenario{"SameBucketsFarAway",
+                 [](SweepTest& arena) {
+                     arena.Character("Echo", {1.5f + 128, 0.02f, 0});
+                     arena.Character("Echo2", {1.5f, 0.02f, 128});
+                 },
+                 {0, 0.02f, 0},
                  {1, 0, 0}}),
     [](const ::testing::TestParamInfo<Scenario>& testInfo) { return std::string(testInfo.param.name); });
 
@@ -156,6 +205,71 @@ TEST_F(SweepTest, AMoveSeesWhatMovedBeforeItInTheSameFrame) {
         first->Move({3, 0, 0});
         EXPECT_NEAR(first->GetTransform()->Position().x, 2, 0.03f);
     }
+}
+
+// The grid sorts its capsules by cell and lets them stray a little before it sorts them
+// again; a capsule that moved since must still block, in its old cell or its new one.
+struct Stray {
+    const char* name;
+    float from;  // where the standing character was when the grid was last sorted
+    float moved; // how far it then moved, in one move of its own
+};
+
+class StrayingCharacter : public SweepTest, public ::testing::WithParamInterface<Stray> {};
+
+TEST_P(StrayingCharacter, StillBlocksAWalkerInTheNextCell) {
+    CharacterController* standing = Character("Standing", {GetParam().from, 0.02f, 0});
+    float stands = GetParam().from + GetParam().moved;
+    // Clear of it where it was and where it goes.
+    CharacterController* walker = Character("Walker", {std::max(GetParam().from, stands) + 1.1f, 0.02f, 0});
+    Step();
+    standing->Move({GetParam().moved, 0, 0}); // its search sorts the grid first
+    ASSERT_NEAR(standing->GetTransform()->Position().x, stands, 1e-4f);
+    // Steps as short as a horde's, whose searches look no further than the next cell;
+    // at no step may it end inside the other.
+    for (int i = 0; i < 10; ++i) {
+        walker->Move({-0.05f, 0, 0});
+        ASSERT_GE(walker->GetTransform()->Position().x - stands, 1 - 1e-3f) << "step " << i;
+    }
+    EXPECT_NEAR(walker->GetTransform()->Position().x, stands + 1, 0.025f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrayingCharacter,
+    ::testing::Values(Stray{"WithinItsCell", 0.2f, 0.2f}, Stray{"OverACellBorder", 0.95f, 0.2f},
+                      Stray{"BackOverABorder", 1.1f, -0.2f}, Stray{"FarEnoughToSortAgain", -3, 4.15f}),
+    [](const ::testing::TestParamInfo<Stray>& testInfo) { return std::string(testInfo.param.name); });
+
+// More characters than the grid keeps aside jump far in one frame, so it runs out of room
+// for strays and sorts them all again; every one of them still blocks.
+TEST_F(SweepTest, EveryOneOfABurstOfJumpersBlocks) {
+    std::vector<CharacterController*> jumpers;
+    for (int i = 0; i < 100; ++i) {
+        jumpers.push_back(Character("Jumper" + std::to_string(i), {3.0f * static_cast<float>(i % 10), 0.02f,
+                                                                   -20 - 3.0f * static_cast<float>(i / 10)}));
+    }
+    Step();
+    for (CharacterController* j : jumpers) {
+        j->Move({0, 0, 30});
+    }
+    for (size_t i = 0; i < jumpers.size(); i += 7) {
+        glm::vec3 at = jumpers[i]->GetTransform()->Position();
+        CharacterController* walker = Character("Walker" + std::to_string(i), at + glm::vec3(1.5f, 0, 0));
+        walker->Move({-1, 0, 0});
+        EXPECT_NEAR(walker->GetTransform()->Position().x, at.x + 1, 0.025f) << "jumper " << i;
+        walker->GetSceneObject()->SetActive(false);
+    }
+}
+
+TEST_F(SweepTest, ASolidThatLeavesTheWorldNoLongerBlocks) {
+    BoxCollider* wall = Solid("Wall", {0, 1, 1.5f}, {4, 2, 0.5f});
+    CharacterController* walker = Character("Walker", {0, 0.02f, 0});
+    Step();
+    walker->Move({0, 0, 2});
+    EXPECT_NEAR(walker->GetTransform()->Position().z, 1.25f - 0.5f, 0.03f);
+    wall->SetEnabled(false);
+    walker->Move({0, 0, 2});
+    EXPECT_NEAR(walker->GetTransform()->Position().z, 0.75f + 2, 0.03f);
 }
 
 } // namespace
