@@ -11,6 +11,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 
+#include "NullRenderScene.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -101,16 +103,9 @@ TEST(LevelOfDetailTest, ContentNamesLevelsAndGetsClearErrorsForBadOnes) {
 }
 
 // The renderer on the null backend: levels, budgets and pictures without a GPU.
-class DetailRenderTest : public ::testing::Test {
+class DetailRenderTest : public ::testing::Test, public NullRenderScene {
 protected:
-    void SetUp() override {
-        Screen::SetSize(540, 960);
-        auto* cam = SceneObject::Create("Camera");
-        cam->GetTransform()->SetPosition({0, 0, -10});
-        camera = cam->AddComponent<Camera>();
-        camera->SetClipPlanes(0.3f, 5000);
-        renderer = std::make_unique<Renderer>(host, std::make_unique<NullRenderBackend>());
-    }
+    void SetUp() override { StartRendering(); }
 
     MeshRenderer* Add(const char* mesh, glm::vec3 at, Transform* parent = nullptr) {
         auto* o = SceneObject::Create(mesh, parent);
@@ -130,15 +125,6 @@ protected:
         Add("sphere", at + glm::vec3(0, 2.2f, 0), root->GetTransform());
         return source;
     }
-    RenderStats Frame() {
-        host.Frame(1.0 / 60);
-        return renderer->FrameStats();
-    }
-
-    SceneHost host;
-    Camera* camera = nullptr;
-    std::unique_ptr<Renderer> renderer;
-    std::shared_ptr<Material> red = std::make_shared<Material>(Color::Red());
 };
 
 TEST_F(DetailRenderTest, FarPartsSendTheirCoarserLevelAndTinyOnesNothing) {

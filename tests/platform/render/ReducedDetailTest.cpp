@@ -20,6 +20,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 
+#include "NullRenderScene.h"
+
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -138,7 +140,7 @@ TEST(MeshFileTest, BadRecipesFailNamingThePieceAndField) {
 
 // Characters of a capsule body and a sphere head, with the two joined into one mesh as
 // their reduced part, on the null backend.
-class ReducedRenderTest : public ::testing::Test {
+class ReducedRenderTest : public ::testing::Test, public NullRenderScene {
 protected:
     static void SetUpTestSuite() {
         ContentTypes::Register();
@@ -149,12 +151,7 @@ protected:
         AssetLibrary::ClearCache();
         AssetLibrary::ClearRoots();
         AssetLibrary::AddRoot(PATCHWORK_TEST_DATA_DIR "/data");
-        Screen::SetSize(540, 960);
-        auto* cam = SceneObject::Create("Camera");
-        cam->GetTransform()->SetPosition({0, 0, -10});
-        camera = cam->AddComponent<Camera>();
-        camera->SetClipPlanes(0.3f, 5000);
-        renderer = std::make_unique<Renderer>(host, std::make_unique<NullRenderBackend>());
+        StartRendering();
     }
     void TearDown() override {
         host.Clear();
@@ -182,15 +179,6 @@ protected:
         }
         return source;
     }
-    RenderStats Frame() {
-        host.Frame(1.0 / 60);
-        return renderer->FrameStats();
-    }
-
-    SceneHost host;
-    Camera* camera = nullptr;
-    std::unique_ptr<Renderer> renderer;
-    std::shared_ptr<Material> red = std::make_shared<Material>(Color::Red());
 };
 
 TEST_F(ReducedRenderTest, NearOrSmallCharactersDrawTheirJoinedMeshAndSendNoMoreThanTheirParts) {
