@@ -49,7 +49,10 @@ public:
         float replanFraction = 0.1f;
         // Sets the cell size of the neighbour grid (three radii); the usual agent radius is best.
         float maxAgentRadius = 0.5f;
-        float farDistance = 16;
+        // A horde packed around the hero holds well over a thousand agents within 16 m, and
+        // every one of them costs a neighbour search a frame; beyond 12 m an agent that moves
+        // every few frames and glides in between looks the same.
+        float farDistance = 12;
         // An agent walking at 3 to 4 m/s takes half a second or more to cross the band, so
         // one at a boundary changes rate that seldom at most.
         float farHysteresis = 2;
@@ -60,8 +63,9 @@ public:
         // of gliding (colliders that stay put cost the physics step nothing) and move at
         // the lower `hiddenInterval` rate; at most `farInterval` turns it off.
         float glideDistance = 24;
-        // Nobody sees these agents between their moves, so they may wait twice as long.
-        int hiddenInterval = 8;
+        // Nobody sees these agents between their moves, so they may wait four times as long
+        // (a quarter second); the larger part of a big horde is out of sight.
+        int hiddenInterval = 16;
     };
 
     explicit NavCrowd(const Settings& settings);

@@ -342,7 +342,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, FarRateCases,
                                            RateCase{"EverySecond", 2, 2, 24, 2},
                                            RateCase{"EveryThird", 3, 3, 24, 3},
                                            RateCase{"InSightEveryThird", 3, 6, 24, 3},
-                                           RateCase{"OutOfSightEverySixth", 3, 6, 5, 6}),
+                                           RateCase{"OutOfSightEverySixth", 3, 6, 5, 6},
+                                           RateCase{"InSightEveryFourth", 4, 16, 24, 4},
+                                           RateCase{"OutOfSightEverySixteenth", 4, 16, 5, 16}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct CrossingCase {
