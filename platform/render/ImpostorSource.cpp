@@ -106,11 +106,6 @@ void ImpostorSource::Awake() {
 namespace {
 // Swinging arms and legs reach past the pose the bounds were measured in.
 constexpr float BoundsSlack = 1.15f;
-
-float LargestScale(const glm::mat4& m) {
-    return std::max(
-        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-}
 } // namespace
 
 void ImpostorSource::MeasureBounds() const {
@@ -137,7 +132,7 @@ void ImpostorSource::MeasureBounds() const {
         halfWidth = std::max(halfWidth, std::sqrt(d.x * d.x + d.z * d.z) + partRadius);
         halfHeight = std::max(halfHeight, std::fabs(d.y) + partRadius);
     }
-    float scale = std::max(LargestScale(root), 1e-6f);
+    float scale = std::max(Mesh::LargestScale(root), 1e-6f);
     _localCentre = glm::vec3(glm::inverse(root) * glm::vec4(centre, 1));
     _localRadius = radius * BoundsSlack / scale;
     _localHalfWidth = halfWidth * BoundsSlack / scale;
@@ -155,21 +150,21 @@ float ImpostorSource::WorldRadius() const {
     if (_measuredVersion != _partsVersion) {
         MeasureBounds();
     }
-    return _localRadius * LargestScale(GetTransform()->LocalToWorldMatrix());
+    return _localRadius * Mesh::LargestScale(GetTransform()->LocalToWorldMatrix());
 }
 
 float ImpostorSource::WorldHalfWidth() const {
     if (_measuredVersion != _partsVersion) {
         MeasureBounds();
     }
-    return _localHalfWidth * LargestScale(GetTransform()->LocalToWorldMatrix());
+    return _localHalfWidth * Mesh::LargestScale(GetTransform()->LocalToWorldMatrix());
 }
 
 float ImpostorSource::WorldHalfHeight() const {
     if (_measuredVersion != _partsVersion) {
         MeasureBounds();
     }
-    return _localHalfHeight * LargestScale(GetTransform()->LocalToWorldMatrix());
+    return _localHalfHeight * Mesh::LargestScale(GetTransform()->LocalToWorldMatrix());
 }
 
 const std::string& ImpostorSource::Key() const {

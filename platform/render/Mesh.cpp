@@ -44,6 +44,15 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> i
     MarkChanged();
 }
 
+glm::vec3 Mesh::WorldBoundsCenter(const glm::mat4& world) const {
+    return glm::vec3(world * glm::vec4(BoundsCenter(), 1));
+}
+
+float Mesh::LargestScale(const glm::mat4& world) {
+    return std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                     glm::length(glm::vec3(world[2]))});
+}
+
 void Mesh::ComputeBounds() {
     if (_vertices.empty()) {
         _min = _max = glm::vec3(0);

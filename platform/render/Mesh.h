@@ -3,6 +3,7 @@
 #include "platform/reflect/FieldTraits.h"
 #include "platform/render/GpuAsset.h"
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     glm::vec3 BoundsMax() const { return _max; }
     glm::vec3 BoundsCenter() const { return (_min + _max) * 0.5f; }
     float BoundsRadius() const { return _radius; }
+    // The bounding sphere where `world` places the mesh; a scaled axis widens it all round.
+    glm::vec3 WorldBoundsCenter(const glm::mat4& world) const;
+    float WorldBoundsRadius(const glm::mat4& world) const { return _radius * LargestScale(world); }
+    static float LargestScale(const glm::mat4& world);
     int TriangleCount(int submesh) const;
 
     // Smaller on screen than this (projected diameter in pixels) the mesh gives way to

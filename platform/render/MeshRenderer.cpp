@@ -62,10 +62,8 @@ void MeshRenderer::Refresh() const {
     _seenMeshVersion = meshVersion;
     const glm::mat4& world = t->LocalToWorldMatrix();
     if (_mesh) {
-        _boundsCenter = glm::vec3(world * glm::vec4(_mesh->BoundsCenter(), 1));
-        float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                glm::length(glm::vec3(world[2]))});
-        _boundsRadius = _mesh->BoundsRadius() * scale;
+        _boundsCenter = _mesh->WorldBoundsCenter(world);
+        _boundsRadius = _mesh->WorldBoundsRadius(world);
     } else {
         _boundsCenter = glm::vec3(world[3]);
         _boundsRadius = 0;

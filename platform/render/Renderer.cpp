@@ -241,11 +241,8 @@ int Renderer::CollectReduced(const ImpostorSource& s, const Camera& camera, cons
             continue;
         }
         const glm::mat4& world = bone->LocalToWorldMatrix();
-        float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                glm::length(glm::vec3(world[2]))});
-        glm::vec3 centre(world * glm::vec4(part.mesh->BoundsCenter(), 1));
-        triangles += CollectMesh(*part.mesh, part.materials, world, centre, part.mesh->BoundsRadius() * scale,
-                                 camera, frustum, pass);
+        triangles += CollectMesh(*part.mesh, part.materials, world, part.mesh->WorldBoundsCenter(world),
+                                 part.mesh->WorldBoundsRadius(world), camera, frustum, pass);
     }
     return triangles;
 }
