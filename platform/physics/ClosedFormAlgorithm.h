@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/physics/PairContact.h"
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+
+class btCollisionObjectWrapper;
+
+namespace Platform {
+
+// A pair of a capsule and another convex shape whose deepest point has a closed form,
+// kept as one fresh point a step: the pairs a horde is made of are triggers and moved
+// colliders, which need no history, and are many. Pairs with a body the simulation
+// moves keep Bullet's general path, whose persistent points keep resting contacts stable.
+class ClosedFormAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    // The contact with the capsule as A.
+    using Finder = PairContact (*)(const btCollisionObjectWrapper& capsule,
+                                   const btCollisionObjectWrapper& other);
+
+    ClosedFormAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1, Finder find);
+    ~ClosedFormAlgorithm() override;
+    ClosedFormAlgorithm(const ClosedFormAlgorithm&) = delete;
+    ClosedFormAlgorithm& operator=(const ClosedFormAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+    // Makes the closed form for pairs of plain colliders, and asks `general` for the rest.
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        CreateFunc(Finder closedForm, btCollisionAlgorithmCreateFunc* otherwise)
+            : find(closedForm), general(otherwise) {}
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+
+        Finder find;
+        btCollisionAlgorithmCreateFunc* general;
+    };
+
+private:
+    btPersistentManifold* _manifold = nullptr;
+    Finder _find;
+};
+
+} // namespace Platform

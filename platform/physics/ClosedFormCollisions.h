@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/physics/ClosedFormAlgorithm.h"
+
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+
+namespace Platform {
+
+// Puts the closed forms of the shape pairs a horde is made of in place of Bullet's
+// general convex path in a dispatcher, for as long as it lives. Bullet already has its
+// own for spheres with spheres and boxes, boxes with boxes and capsules with capsules.
+class ClosedFormCollisions {
+public:
+    ClosedFormCollisions(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
+    ClosedFormCollisions(const ClosedFormCollisions&) = delete;
+    ClosedFormCollisions& operator=(const ClosedFormCollisions&) = delete;
+
+private:
+    ClosedFormAlgorithm::CreateFunc _capsuleSphere;
+    ClosedFormAlgorithm::CreateFunc _capsuleBox;
+};
+
+} // namespace Platform
