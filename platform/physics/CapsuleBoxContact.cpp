@@ -37,8 +37,9 @@ struct SegmentInBox {
     // The squared distance along the segment is convex and quadratic between the points
     // where a coordinate crosses a face plane, so the least of the pieces' minima is exact.
     btScalar NearestParameter() const {
-        btScalar cuts[8] = {0, 1};
-        int count = 2;
+        // 0 first, the crossings in order (0 stops the insertion), and 1 last.
+        btScalar cuts[8] = {0};
+        int count = 1;
         for (int i = 0; i < 3; ++i) {
             if (delta[i] == 0) {
                 continue;
@@ -46,11 +47,15 @@ struct SegmentInBox {
             for (btScalar plane : {-half[i], half[i]}) {
                 btScalar t = (plane - from[i]) / delta[i];
                 if (t > 0 && t < 1) {
-                    cuts[count++] = t;
+                    int at = count++;
+                    for (; cuts[at - 1] > t; --at) {
+                        cuts[at] = cuts[at - 1];
+                    }
+                    cuts[at] = t;
                 }
             }
         }
-        std::sort(cuts, cuts + count);
+        cuts[count++] = 1;
         btScalar best = 0;
         btScalar bestDistance = SquaredDistance(from);
         for (int k = 0; k + 1 < count; ++k) {
