@@ -1,6 +1,7 @@
 #include "platform/physics/ClosedFormAlgorithm.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -12,8 +13,8 @@ namespace Platform {
 
 ClosedFormAlgorithm::ClosedFormAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                          const btCollisionObjectWrapper* body0,
-                                         const btCollisionObjectWrapper* body1, Finder find)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), _find(find) {
+                                         const btCollisionObjectWrapper* body1, int leadType, Finder find)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), _leadType(leadType), _find(find) {
     _manifold = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
 }
 
@@ -28,8 +29,8 @@ void ClosedFormAlgorithm::processCollision(const btCollisionObjectWrapper* body0
                                            btManifoldResult* result) {
     result->setPersistentManifold(_manifold);
     _manifold->clearManifold();
-    bool capsuleFirst = body0->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
-    PairContact contact = capsuleFirst ? _find(*body0, *body1) : _find(*body1, *body0).Swapped();
+    bool leadFirst = body0->getCollisionShape()->getShapeType() == _leadType;
+    PairContact contact = leadFirst ? _find(*body0, *body1) : _find(*body1, *body0).Swapped();
     if (contact.distance <= _manifold->getContactBreakingThreshold()) {
         result->addContactPoint(contact.normalOnB, contact.pointOnB, contact.distance);
     }
@@ -41,6 +42,12 @@ void ClosedFormAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
     }
 }
 
+ClosedFormAlgorithm::CreateFunc::CreateFunc(int lead, int other, Finder closedForm,
+                                            btCollisionConfiguration& configuration)
+    : leadType(lead), otherType(other), find(closedForm),
+      leadFirst(configuration.getCollisionAlgorithmCreateFunc(lead, other)),
+      leadSecond(configuration.getCollisionAlgorithmCreateFunc(other, lead)) {}
+
 btCollisionAlgorithm*
 ClosedFormAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                           const btCollisionObjectWrapper* body0,
@@ -49,10 +56,12 @@ ClosedFormAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmCo
     // object, and with it the pair.
     if (!body0->getCollisionObject()->isStaticOrKinematicObject() ||
         !body1->getCollisionObject()->isStaticOrKinematicObject()) {
+        btCollisionAlgorithmCreateFunc* general =
+            body0->getCollisionShape()->getShapeType() == leadType ? leadFirst : leadSecond;
         return general->CreateCollisionAlgorithm(ci, body0, body1);
     }
     void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ClosedFormAlgorithm));
-    return new (memory) ClosedFormAlgorithm(ci, body0, body1, find);
+    return new (memory) ClosedFormAlgorithm(ci, body0, body1, leadType, find);
 }
 
 } // namespace Platform

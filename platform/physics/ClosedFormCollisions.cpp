@@ -2,6 +2,7 @@
 
 #include "platform/physics/CapsuleBoxContact.h"
 #include "platform/physics/CapsuleSphereContact.h"
+#include "platform/physics/SphereBoxContact.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -10,36 +11,31 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <initializer_list>
-#include <utility>
 
 namespace Platform {
 
 namespace {
 
-PairContact CapsuleSphere(const btCollisionObjectWrapper& capsule, const btCollisionObjectWrapper& sphere) {
-    return CapsuleSphereContact::Between(
-        *static_cast<const btCapsuleShape*>(capsule.getCollisionShape()), capsule.getWorldTransform(),
-        *static_cast<const btSphereShape*>(sphere.getCollisionShape()), sphere.getWorldTransform());
-}
-
-PairContact CapsuleBox(const btCollisionObjectWrapper& capsule, const btCollisionObjectWrapper& box) {
-    return CapsuleBoxContact::Between(
-        *static_cast<const btCapsuleShape*>(capsule.getCollisionShape()), capsule.getWorldTransform(),
-        *static_cast<const btBoxShape*>(box.getCollisionShape()), box.getWorldTransform());
+template <class A, class B,
+          PairContact (*Between)(const A&, const btTransform&, const B&, const btTransform&)>
+PairContact Find(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    return Between(*static_cast<const A*>(a.getCollisionShape()), a.getWorldTransform(),
+                   *static_cast<const B*>(b.getCollisionShape()), b.getWorldTransform());
 }
 
 } // namespace
 
 ClosedFormCollisions::ClosedFormCollisions(btCollisionDispatcher& dispatcher,
                                            btCollisionConfiguration& configuration)
-    : _capsuleSphere(&CapsuleSphere, configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE,
-                                                                                   SPHERE_SHAPE_PROXYTYPE)),
-      _capsuleBox(&CapsuleBox, configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE,
-                                                                             BOX_SHAPE_PROXYTYPE)) {
-    for (auto [other, func] :
-         {std::pair{SPHERE_SHAPE_PROXYTYPE, &_capsuleSphere}, std::pair{BOX_SHAPE_PROXYTYPE, &_capsuleBox}}) {
-        dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, other, func);
-        dispatcher.registerCollisionCreateFunc(other, CAPSULE_SHAPE_PROXYTYPE, func);
+    : _capsuleSphere(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                     &Find<btCapsuleShape, btSphereShape, &CapsuleSphereContact::Between>, configuration),
+      _capsuleBox(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                  &Find<btCapsuleShape, btBoxShape, &CapsuleBoxContact::Between>, configuration),
+      _sphereBox(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                 &Find<btSphereShape, btBoxShape, &SphereBoxContact::Between>, configuration) {
+    for (ClosedFormAlgorithm::CreateFunc* func : {&_capsuleSphere, &_capsuleBox, &_sphereBox}) {
+        dispatcher.registerCollisionCreateFunc(func->leadType, func->otherType, func);
+        dispatcher.registerCollisionCreateFunc(func->otherType, func->leadType, func);
     }
 }
 

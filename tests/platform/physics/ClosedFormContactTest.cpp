@@ -15,14 +15,15 @@ using Reports = std::vector<std::string>;
 
 namespace {
 
-enum class Other { Sphere, AuraSphere, Box, BeamBox, Floor };
+enum class Shape { Capsule, Sphere, AuraSphere, Box, BeamBox, Floor };
 
-// A horde enemy's capsule (r 0.45, 1.6 high) placed against one of the skills' or the
-// level's volumes at the origin.
+// A horde enemy's capsule (r 0.45, 1.6 high) or trigger sphere (r 0.9) placed against
+// one of the skills' or the level's volumes at the origin.
 struct PairCase {
     const char* name;
-    Other other;
-    btTransform capsule;
+    Shape lead;
+    Shape other;
+    btTransform leadPose;
     btTransform otherPose = btTransform::getIdentity();
     // Where the shortest way out is one of several equal ones, only its length is checked.
     bool oneWayOut = true;
@@ -42,23 +43,25 @@ const btQuaternion Turned =
 // Along (0, 1, -1), across the box's edge where its +y and +z faces meet.
 const btQuaternion AcrossEdge(btVector3(1, 0, 0), -SIMD_PI / 4);
 
-std::unique_ptr<btConvexShape> ShapeOf(Other other) {
-    switch (other) {
-    case Other::Sphere:
+std::unique_ptr<btConvexShape> ShapeOf(Shape shape) {
+    switch (shape) {
+    case Shape::Capsule:
+        return std::make_unique<btCapsuleShape>(btScalar(0.45), btScalar(0.7));
+    case Shape::Sphere:
         return std::make_unique<btSphereShape>(btScalar(0.9));
-    case Other::AuraSphere:
+    case Shape::AuraSphere:
         return std::make_unique<btSphereShape>(btScalar(2.75));
-    case Other::Box:
+    case Shape::Box:
         return std::make_unique<btBoxShape>(btVector3(1, 1, 1));
-    case Other::BeamBox:
+    case Shape::BeamBox:
         return std::make_unique<btBoxShape>(btVector3(4.5, 1.5, 7));
-    case Other::Floor:
+    case Shape::Floor:
         return std::make_unique<btBoxShape>(btVector3(50, 0.5, 50));
     }
     return nullptr;
 }
 
-// Bullet's general answer for the pair, with the capsule as A.
+// Bullet's general answer for the pair.
 btPointCollector General(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
                          const btTransform& poseB) {
     btVoronoiSimplexSolver simplex;
@@ -128,9 +131,9 @@ class ClosedFormContact : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(ClosedFormContact, AgreesWithBulletsGeneralPathInBothOrders) {
     const PairCase& c = GetParam();
-    btCapsuleShape capsule(btScalar(0.45), btScalar(0.7));
+    std::unique_ptr<btConvexShape> lead = ShapeOf(c.lead);
     std::unique_ptr<btConvexShape> other = ShapeOf(c.other);
-    btPointCollector expected = General(capsule, c.capsule, *other, c.otherPose);
+    btPointCollector expected = General(*lead, c.leadPose, *other, c.otherPose);
     ASSERT_TRUE(expected.m_hasResult);
     // EPA stands polytopes in for the round shapes, and falls short of a deep overlap by
     // a fraction of a percent.
@@ -138,13 +141,13 @@ TEST_P(ClosedFormContact, AgreesWithBulletsGeneralPathInBothOrders) {
         expected.m_distance < 0 ? btScalar(1e-3) - expected.m_distance * btScalar(5e-3) : btScalar(2e-4);
 
     Dispatch dispatch;
-    btCollisionObject a = dispatch.Object(capsule, c.capsule);
+    btCollisionObject a = dispatch.Object(*lead, c.leadPose);
     btCollisionObject b = dispatch.Object(*other, c.otherPose);
-    for (bool capsuleFirst : {true, false}) {
-        SCOPED_TRACE(capsuleFirst ? "capsule as body 0" : "capsule as body 1");
+    for (bool leadFirst : {true, false}) {
+        SCOPED_TRACE(leadFirst ? "as given" : "swapped");
         btCollisionAlgorithm* algorithm = nullptr;
         const btManifoldPoint* got =
-            capsuleFirst ? dispatch.Contact(a, b, &algorithm) : dispatch.Contact(b, a, &algorithm);
+            leadFirst ? dispatch.Contact(a, b, &algorithm) : dispatch.Contact(b, a, &algorithm);
         EXPECT_NE(dynamic_cast<ClosedFormAlgorithm*>(algorithm), nullptr);
         if (expected.m_distance > gContactBreakingThreshold + tolerance) {
             EXPECT_EQ(got, nullptr) << "distance " << got->getDistance();
@@ -154,10 +157,10 @@ TEST_P(ClosedFormContact, AgreesWithBulletsGeneralPathInBothOrders) {
         EXPECT_NEAR(got->getDistance(), expected.m_distance, tolerance);
         EXPECT_NEAR(got->m_normalWorldOnB.length(), 1, 1e-5);
         // The normal points from body 1 towards body 0.
-        btVector3 towardsCapsule = capsuleFirst ? got->m_normalWorldOnB : -got->m_normalWorldOnB;
+        btVector3 towardsLead = leadFirst ? got->m_normalWorldOnB : -got->m_normalWorldOnB;
         if (c.oneWayOut) {
-            EXPECT_GT(towardsCapsule.dot(expected.m_normalOnBInWorld), 0.995)
-                << "got " << towardsCapsule.x() << " " << towardsCapsule.y() << " " << towardsCapsule.z();
+            EXPECT_GT(towardsLead.dot(expected.m_normalOnBInWorld), 0.995)
+                << "got " << towardsLead.x() << " " << towardsLead.y() << " " << towardsLead.z();
         }
         // Body 0's point is body 1's moved along the normal by the distance.
         btVector3 onA = got->getPositionWorldOnB() + got->m_normalWorldOnB * got->getDistance();
@@ -168,47 +171,66 @@ TEST_P(ClosedFormContact, AgreesWithBulletsGeneralPathInBothOrders) {
 INSTANTIATE_TEST_SUITE_P(
     Pairs, ClosedFormContact,
     ::testing::Values(
-        PairCase{"SphereApart", Other::Sphere, At(2, 0.3f, 0.4f)},
-        PairCase{"SphereTouchingSide", Other::Sphere, At(1.35f, 0, 0)},
-        PairCase{"SphereJustClearOfCap", Other::Sphere, At(0, -1.7005f, 0)},
-        PairCase{"SphereOverlappingCap", Other::Sphere, At(0.2f, 1.3f, -0.1f)},
-        PairCase{"SphereCentreOnAxis", Other::Sphere, At(0, 0.2f, 0), btTransform::getIdentity(), false},
-        PairCase{"CentresCoinciding", Other::Sphere, At(0, 0, 0), btTransform::getIdentity(), false},
-        PairCase{"TiltedIntoSphere", Other::Sphere, At(0.5f, 0.9f, 0.3f, Tilted)},
-        PairCase{"InsideAura", Other::AuraSphere, At(1.2f, 0.3f, -0.8f, Tilted)},
-        PairCase{"LyingAcrossAuraRim", Other::AuraSphere, At(0.4f, 0, 2.9f, Lying)},
-        PairCase{"BoxApart", Other::Box, At(2.5f, 0.4f, 0.2f)},
-        PairCase{"BoxNearCorner", Other::Box, At(1.3f, 1.9f, 1.3f)},
-        PairCase{"BoxTouchingFace", Other::Box, At(1.4495f, 0.2f, 0)},
-        PairCase{"BoxOverlappingFace", Other::Box, At(1.3f, -0.4f, 0.5f)},
-        PairCase{"BoxCapOnTop", Other::Box, At(0.3f, 1.7f, -0.2f)},
-        PairCase{"BoxDeepInside", Other::Box, At(0.1f, 0.2f, 0.6f)},
-        PairCase{"BoxCentresCoinciding", Other::Box, At(0, 0, 0), btTransform::getIdentity(), false},
-        PairCase{"AcrossBoxEdge", Other::Box, At(0, 1.3f, 1.3f, AcrossEdge)},
-        PairCase{"CuttingBoxEdge", Other::Box, At(0.2f, 0.9f, 0.9f, AcrossEdge)},
-        PairCase{"CuttingRotatedBoxEdge", Other::Box, At(0.2f, 0.9f, 0.9f, AcrossEdge), At(0, 0, 0, Turned)},
-        PairCase{"RotatedBoxApart", Other::Box, At(1.9f, 0.5f, 1), At(0, 0, 0, Turned)},
-        PairCase{"RotatedBoxOverlapping", Other::Box, At(1.1f, 0.6f, 0.9f, Tilted), At(0, 0, 0, Turned)},
-        PairCase{"RotatedBoxInside", Other::Box, At(0.2f, -0.1f, 0.1f, Lying), At(0.1f, 0, 0, Turned)},
-        PairCase{"InsideBeam", Other::BeamBox, At(2, 0.3f, -4)},
-        PairCase{"PokingOutOfBeam", Other::BeamBox, At(4.2f, 1.6f, 6.5f, Tilted)},
-        PairCase{"StandingOnFloor", Other::Floor, At(3, 0.8f, -2), At(0, -0.5f, 0)},
-        PairCase{"LyingOnFloor", Other::Floor, At(3, 0.44f, -2, Lying), At(0, -0.5f, 0)},
-        PairCase{"HoveringOverFloor", Other::Floor, At(3, 0.9f, -2), At(0, -0.5f, 0)}),
+        PairCase{"SphereApart", Shape::Capsule, Shape::Sphere, At(2, 0.3f, 0.4f)},
+        PairCase{"SphereTouchingSide", Shape::Capsule, Shape::Sphere, At(1.35f, 0, 0)},
+        PairCase{"SphereJustClearOfCap", Shape::Capsule, Shape::Sphere, At(0, -1.7005f, 0)},
+        PairCase{"SphereOverlappingCap", Shape::Capsule, Shape::Sphere, At(0.2f, 1.3f, -0.1f)},
+        PairCase{"SphereCentreOnAxis", Shape::Capsule, Shape::Sphere, At(0, 0.2f, 0),
+                 btTransform::getIdentity(), false},
+        PairCase{"CentresCoinciding", Shape::Capsule, Shape::Sphere, At(0, 0, 0), btTransform::getIdentity(),
+                 false},
+        PairCase{"TiltedIntoSphere", Shape::Capsule, Shape::Sphere, At(0.5f, 0.9f, 0.3f, Tilted)},
+        PairCase{"InsideAura", Shape::Capsule, Shape::AuraSphere, At(1.2f, 0.3f, -0.8f, Tilted)},
+        PairCase{"LyingAcrossAuraRim", Shape::Capsule, Shape::AuraSphere, At(0.4f, 0, 2.9f, Lying)},
+        PairCase{"BoxApart", Shape::Capsule, Shape::Box, At(2.5f, 0.4f, 0.2f)},
+        PairCase{"BoxNearCorner", Shape::Capsule, Shape::Box, At(1.3f, 1.9f, 1.3f)},
+        PairCase{"BoxTouchingFace", Shape::Capsule, Shape::Box, At(1.4495f, 0.2f, 0)},
+        PairCase{"BoxOverlappingFace", Shape::Capsule, Shape::Box, At(1.3f, -0.4f, 0.5f)},
+        PairCase{"BoxCapOnTop", Shape::Capsule, Shape::Box, At(0.3f, 1.7f, -0.2f)},
+        PairCase{"BoxDeepInside", Shape::Capsule, Shape::Box, At(0.1f, 0.2f, 0.6f)},
+        PairCase{"BoxCentresCoinciding", Shape::Capsule, Shape::Box, At(0, 0, 0), btTransform::getIdentity(),
+                 false},
+        PairCase{"AcrossBoxEdge", Shape::Capsule, Shape::Box, At(0, 1.3f, 1.3f, AcrossEdge)},
+        PairCase{"CuttingBoxEdge", Shape::Capsule, Shape::Box, At(0.2f, 0.9f, 0.9f, AcrossEdge)},
+        PairCase{"CuttingRotatedBoxEdge", Shape::Capsule, Shape::Box, At(0.2f, 0.9f, 0.9f, AcrossEdge),
+                 At(0, 0, 0, Turned)},
+        PairCase{"RotatedBoxApart", Shape::Capsule, Shape::Box, At(1.9f, 0.5f, 1), At(0, 0, 0, Turned)},
+        PairCase{"RotatedBoxOverlapping", Shape::Capsule, Shape::Box, At(1.1f, 0.6f, 0.9f, Tilted),
+                 At(0, 0, 0, Turned)},
+        PairCase{"RotatedBoxInside", Shape::Capsule, Shape::Box, At(0.2f, -0.1f, 0.1f, Lying),
+                 At(0.1f, 0, 0, Turned)},
+        PairCase{"InsideBeam", Shape::Capsule, Shape::BeamBox, At(2, 0.3f, -4)},
+        PairCase{"PokingOutOfBeam", Shape::Capsule, Shape::BeamBox, At(4.2f, 1.6f, 6.5f, Tilted)},
+        PairCase{"StandingOnFloor", Shape::Capsule, Shape::Floor, At(3, 0.8f, -2), At(0, -0.5f, 0)},
+        PairCase{"LyingOnFloor", Shape::Capsule, Shape::Floor, At(3, 0.44f, -2, Lying), At(0, -0.5f, 0)},
+        PairCase{"TriggerApartFromBox", Shape::Sphere, Shape::Box, At(1.5f, 1.5f, 1.2f)},
+        PairCase{"TriggerTouchingBoxFace", Shape::Sphere, Shape::Box, At(0.3f, -1.8995f, 0.1f)},
+        PairCase{"TriggerOverlappingBoxCorner", Shape::Sphere, Shape::Box, At(1.4f, 1.5f, 1.3f)},
+        PairCase{"TriggerCentreInBox", Shape::Sphere, Shape::Box, At(0.2f, 0.7f, -0.3f)},
+        PairCase{"TriggerAtBoxCentre", Shape::Sphere, Shape::Box, At(0, 0, 0), btTransform::getIdentity(),
+                 false},
+        PairCase{"TriggerInRotatedBox", Shape::Sphere, Shape::Box, At(0.3f, 0.2f, 0.6f),
+                 At(0.1f, 0, 0, Turned)},
+        PairCase{"TriggerInsideBeam", Shape::Sphere, Shape::BeamBox, At(-3, 0.9f, 2)},
+        PairCase{"TriggerOnFloor", Shape::Sphere, Shape::Floor, At(3, 0.8f, -2), At(0, -0.5f, 0)},
+        PairCase{"HoveringOverFloor", Shape::Capsule, Shape::Floor, At(3, 0.9f, -2), At(0, -0.5f, 0)}),
     [](const ::testing::TestParamInfo<PairCase>& param) { return std::string(param.param.name); });
 
 // Ragdoll limbs rest on the floor through Bullet's persistent points.
 TEST(ClosedFormDispatch, BodiesTheSimulationMovesKeepTheGeneralPath) {
-    Dispatch dispatch;
-    btCapsuleShape capsule(btScalar(0.45), btScalar(0.7));
-    btBoxShape floor(btVector3(50, 0.5, 50));
-    btRigidBody limb(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &capsule, btVector3(1, 1, 1)));
-    limb.setWorldTransform(At(0, 0.7f, 0, Lying));
-    btCollisionObject ground = dispatch.Object(floor, At(0, -0.5f, 0));
-    btCollisionAlgorithm* algorithm = nullptr;
-    const btManifoldPoint* got = dispatch.Contact(limb, ground, &algorithm);
-    EXPECT_EQ(dynamic_cast<ClosedFormAlgorithm*>(algorithm), nullptr);
-    EXPECT_EQ(got, nullptr); // 0.25 above the floor
+    for (Shape limbShape : {Shape::Capsule, Shape::Sphere}) {
+        Dispatch dispatch;
+        std::unique_ptr<btConvexShape> shape = ShapeOf(limbShape);
+        std::unique_ptr<btConvexShape> floor = ShapeOf(Shape::Floor);
+        btRigidBody limb(
+            btRigidBody::btRigidBodyConstructionInfo(1, nullptr, shape.get(), btVector3(1, 1, 1)));
+        limb.setWorldTransform(At(0, 0.4f, 0, Lying));
+        btCollisionObject ground = dispatch.Object(*floor, At(0, -0.5f, 0));
+        btCollisionAlgorithm* algorithm = nullptr;
+        const btManifoldPoint* got = dispatch.Contact(limb, ground, &algorithm);
+        EXPECT_EQ(dynamic_cast<ClosedFormAlgorithm*>(algorithm), nullptr);
+        EXPECT_NE(got, nullptr);
+    }
 }
 
 using namespace std::string_literals;
