@@ -12,8 +12,8 @@ namespace Platform {
 
 // A pair of convex shapes whose deepest point has a closed form, kept as one fresh point
 // a step: the pairs a horde is made of are triggers and moved colliders, which need no
-// history, and are many. Pairs with a body the simulation
-// moves keep Bullet's general path, whose persistent points keep resting contacts stable.
+// history, and are many. Pairs with a body the simulation moves keep Bullet's general
+// path, whose persistent points keep resting contacts stable.
 class ClosedFormAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     // The contact with the shape of the pair's leading type as A.
