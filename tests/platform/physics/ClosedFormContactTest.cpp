@@ -15,7 +15,7 @@ using Reports = std::vector<std::string>;
 
 namespace {
 
-enum class Shape { Capsule, Sphere, AuraSphere, Box, BeamBox, Floor };
+enum class Shape { Capsule, Sphere, AuraSphere, Box, Blade, BeamBox, Floor };
 
 // A horde enemy's capsule (r 0.45, 1.6 high) or trigger sphere (r 0.9) placed against
 // one of the skills' or the level's volumes at the origin.
@@ -53,6 +53,8 @@ std::unique_ptr<btConvexShape> ShapeOf(Shape shape) {
         return std::make_unique<btSphereShape>(btScalar(2.75));
     case Shape::Box:
         return std::make_unique<btBoxShape>(btVector3(1, 1, 1));
+    case Shape::Blade:
+        return std::make_unique<btBoxShape>(btVector3(1.05f, 0.4f, 0.3f));
     case Shape::BeamBox:
         return std::make_unique<btBoxShape>(btVector3(4.5, 1.5, 7));
     case Shape::Floor:
@@ -199,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
                  At(0, 0, 0, Turned)},
         PairCase{"RotatedBoxInside", Shape::Capsule, Shape::Box, At(0.2f, -0.1f, 0.1f, Lying),
                  At(0.1f, 0, 0, Turned)},
+        PairCase{"ThroughBladeCentre", Shape::Capsule, Shape::Blade, At(0, 0, 0), btTransform::getIdentity(),
+                 false},
+        PairCase{"BladeCuttingCap", Shape::Capsule, Shape::Blade, At(0.5f, -0.9f, 0.2f), At(0, 0, 0, Turned)},
+        PairCase{"TriggerThroughBlade", Shape::Sphere, Shape::Blade, At(0.6f, 0.1f, -0.2f),
+                 At(0, 0, 0, Turned)},
         PairCase{"InsideBeam", Shape::Capsule, Shape::BeamBox, At(2, 0.3f, -4)},
         PairCase{"PokingOutOfBeam", Shape::Capsule, Shape::BeamBox, At(4.2f, 1.6f, 6.5f, Tilted)},
         PairCase{"StandingOnFloor", Shape::Capsule, Shape::Floor, At(3, 0.8f, -2), At(0, -0.5f, 0)},
