@@ -7,6 +7,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/physics/ClosedFormCollisions.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PhysicsBody.h"
@@ -100,6 +101,7 @@ public:
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
+    ClosedFormCollisions closedForms{dispatcher, configuration};
     btHashedOverlappingPairCache pairs;
     LayeredBroadphase broadphase{pairs};
     btSequentialImpulseConstraintSolver solver;
