@@ -55,6 +55,9 @@ constexpr float DestinationReach = 2;
 // The shortcut a ray finds stays in the corridor, so looking for one every few moves
 // straightens paths as well as every move, at a fraction of the raycasts.
 constexpr unsigned VisibilityInterval = 4;
+// Agents this many radii beyond a boundary are neighbours of those across it: the
+// collision range and a few frames' walk.
+constexpr float PassiveReachRadii = 4;
 // Squared speed (1 cm/s) below which an agent keeps facing where it faced: the direction
 // of a velocity that small is noise, and a standing agent would spin on the spot.
 constexpr float TurningSpeed2 = 1e-4f;
@@ -100,7 +103,8 @@ struct CarriedAgent {
 
 } // namespace
 
-NavCrowd::NavCrowd(const Settings& settings) : _settings(settings), _scheduler(SchedulerSettings(settings)) {}
+NavCrowd::NavCrowd(const Settings& settings)
+    : _settings(settings), _scheduler(SchedulerSettings(settings)), _budget(settings.nearBudget) {}
 
 NavCrowd::Member& NavCrowd::MemberOf(const NavAgent& agent) {
     return _members[agent.CrowdSeat().Record()];
@@ -411,6 +415,10 @@ bool NavCrowd::IsPlaced(const NavAgent& agent) const {
     return seat.Crowd() == this && seat.Record() != NavCrowdSeat::NoRecord && MemberOf(agent).IsPlaced();
 }
 
+NavRate NavCrowd::RateOf(const NavAgent& agent) const {
+    return IsPlaced(agent) ? _scheduler.RateOf(MemberOf(agent).farGroup) : NavRate::Near;
+}
+
 glm::vec3 NavCrowd::Velocity(const NavAgent& agent) const {
     return MemberOf(agent).velocity;
 }
@@ -521,22 +529,84 @@ void NavCrowd::SetGroupActive(int group, bool active) {
     }
 }
 
+bool NavCrowd::SeenBy(const Member& m, int group) const {
+    // Neighbours a turn's agents may touch: the far groups in sight take turns in one
+    // ring, and every boundary has agents of both rates side by side. Out of sight,
+    // nobody sees agents pass through each other, and the ring there is the largest.
+    float reach = _settings.maxAgentRadius * PassiveReachRadii;
+    NavRate rate = _scheduler.RateOf(m.farGroup);
+    switch (_scheduler.RateOf(group)) {
+    case NavRate::Near:
+        return m.focusDistance <= _scheduler.NearLeave() + reach;
+    case NavRate::FarInSight:
+        if (rate == NavRate::Near) {
+            return m.focusDistance >= _scheduler.NearJoin() - reach;
+        }
+        return rate == NavRate::FarInSight ||
+               m.focusDistance <= _settings.glideDistance + _settings.farHysteresis + reach;
+    case NavRate::FarHidden:
+        break;
+    }
+    return false;
+}
+
+void NavCrowd::SetPassive(bool passive) {
+    // Detour keeps agents that are not walking in its neighbour grid, so others steer
+    // and collide around them, but moves nothing of theirs. They were asleep before.
+    for (int slot : _passiveSlots) {
+        dtCrowdAgent* ag = _crowd->getEditableAgent(slot);
+        if (passive && ag->state == DT_CROWDAGENT_STATE_WALKING) {
+            ag->active = true;
+            ag->state = DT_CROWDAGENT_STATE_INVALID;
+        } else if (!passive && ag->active && ag->state == DT_CROWDAGENT_STATE_INVALID) {
+            ag->active = false;
+            ag->state = DT_CROWDAGENT_STATE_WALKING;
+        }
+    }
+}
+
+int NavCrowd::FramesPerTurn(int group) const {
+    switch (_scheduler.RateOf(group)) {
+    case NavRate::FarInSight:
+        return _scheduler.SightGroups();
+    case NavRate::FarHidden:
+        return _scheduler.HiddenGroups();
+    case NavRate::Near:
+        break;
+    }
+    return 1;
+}
+
 void NavCrowd::Step(int group, float deltaTime) {
     // Detour moves only active agents: the near ones, or the far group whose turn it is.
     bool any = false;
+    _turnSlots.clear();
+    _passiveSlots.clear();
     for (Member& m : _members) {
-        if (!m.IsPlaced() || m.farGroup != group) {
+        if (!m.IsPlaced()) {
+            continue;
+        }
+        if (m.farGroup != group) {
+            if (SeenBy(m, group)) {
+                _passiveSlots.push_back(m.slot);
+            }
             continue;
         }
         any = true;
+        if (group != NavFarScheduler::NearGroup) {
+            _turnSlots.push_back(m.slot);
+        }
         ++m.moves;
         bool look = (static_cast<unsigned>(m.slot) + m.moves) % VisibilityInterval == 0;
         unsigned char& flags = _crowd->getEditableAgent(m.slot)->params.updateFlags;
         flags = look ? flags | DT_CROWD_OPTIMIZE_VIS : flags & ~DT_CROWD_OPTIMIZE_VIS;
     }
     if (any || group == NavFarScheduler::NearGroup) {
+        SetPassive(true);
         _crowd->update(deltaTime, nullptr);
+        SetPassive(false);
     }
+    _overlapPass.Run(*_crowd, *_mesh->Query(), _turnSlots, NavOverlapPass::PassesFor(FramesPerTurn(group)));
     // Only agents that moved can have arrived: the others' corners are still last move's.
     _moved.resize(_members.size());
     JobSystem::Run(_members.size(), MoveGrain, [this, group](size_t begin, size_t end) {
@@ -569,14 +639,35 @@ void NavCrowd::Glide(Member& m, float sinceMove) {
     m.writtenVersion = m.transform->Version();
 }
 
+bool NavCrowd::JustMoved(const Member& m) const {
+    return m.IsPlaced() && (m.farGroup == NavFarScheduler::NearGroup || _scheduler.IsTurn(m.farGroup));
+}
+
+void NavCrowd::LimitNear() {
+    // Far agents count at their distance as of their last move: a few frames old, which
+    // moves the radius by a few centimetres.
+    bool budget = _budget.Enabled() && _hasFocus && _scheduler.Enabled();
+    _budget.Begin(_settings.farDistance + _settings.farHysteresis);
+    for (Member& m : _members) {
+        if (JustMoved(m)) {
+            m.focusDistance = FocusDistance(m);
+        }
+        if (budget && m.IsPlaced()) {
+            _budget.Count(m.focusDistance);
+        }
+    }
+    NavNearBudget::Bounds bounds = _budget.Measure();
+    _scheduler.LimitNear(bounds.join, bounds.leave);
+}
+
 void NavCrowd::ChooseRates() {
     // Only agents that just moved change rate: the near ones and this frame's turns.
     _scheduler.MeasureRoom();
+    LimitNear();
     for (Member& m : _members) {
-        if (!m.IsPlaced() || (m.farGroup != NavFarScheduler::NearGroup && !_scheduler.IsTurn(m.farGroup))) {
+        if (!JustMoved(m)) {
             continue;
         }
-        m.focusDistance = FocusDistance(m);
         NavRate current = _scheduler.RateOf(m.farGroup);
         NavRate wanted = MustStayNear(m) ? NavRate::Near : _scheduler.WantedRate(current, m.focusDistance);
         if (wanted != current && _scheduler.Join(m.farGroup, wanted)) {

@@ -2,6 +2,8 @@
 
 #include "platform/navigation/NavCrowdMember.h"
 #include "platform/navigation/NavFarScheduler.h"
+#include "platform/navigation/NavNearBudget.h"
+#include "platform/navigation/NavOverlapPass.h"
 #include "platform/navigation/NavPathQueue.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -29,9 +31,13 @@ class NavMesh;
 // changes rate only right after it moved, so it neither gains nor loses time. Between its
 // moves an agent in sight glides on along its velocity, so it is drawn (and collides)
 // where it would be; one out of sight stands. Each boundary has a band of
-// `farHysteresis`, so agents at it do not flip every frame.
-// Agents on different rates do not see each other: near agents separate at full rate
-// among themselves, and the boundary is far from the focus. An agent waiting for a
+// `farHysteresis`, so agents at it do not flip every frame. When more than `nearBudget`
+// agents are near, the near boundary comes in to the nearest of them.
+// While some agents move, the agents beside them that wait for their turn stand in
+// Detour as obstacles, so the far groups that take turns in one ring, and the agents on
+// either side of a boundary, steer and collide around each other; a turn that covers
+// several frames gets as many more collision passes. Out of sight, far agents of
+// different groups do not see each other. An agent waiting for a
 // path is always near, since Detour drops a finished path nobody picks up within a few
 // updates. Without a focus everyone moves every frame.
 class NavCrowd {
@@ -66,6 +72,11 @@ public:
         // Nobody sees these agents between their moves, so they may wait four times as long
         // (a quarter second); the larger part of a big horde is out of sight.
         int hiddenInterval = 16;
+        // At most about this many agents nearest the focus move every frame (0: no limit).
+        // A big horde packs its ring around the hero ever more densely, and each agent
+        // there costs more the more neighbours it has; past the budget, the rest of the
+        // ring takes its turns as if beyond farDistance, which a ring that dense hides.
+        int nearBudget = 256;
     };
 
     explicit NavCrowd(const Settings& settings);
@@ -100,6 +111,8 @@ public:
     int QueuedRequests() const { return _queue.Size(); }
     // Agents that move at the reduced rate now.
     int FarAgentCount() const { return _scheduler.FarCount(); }
+    // The rate this agent of the crowd moves at now; near when it is not on the mesh.
+    NavRate RateOf(const NavAgent& agent) const;
     dtCrowd* Detour() const { return _crowd; }
 
     // Agents a range of the side-by-side reading of a move holds.
@@ -131,11 +144,16 @@ private:
     bool Arrived(const Member& m) const;
     void WriteBack(Member& m, const Moved& moved, float deltaTime);
     void Step(int group, float deltaTime);
+    int FramesPerTurn(int group) const;
+    bool SeenBy(const Member& m, int group) const;
+    void SetPassive(bool passive);
     void SetActive(Member& m, bool active);
     void SetFarAwake(bool awake);
     void SetGroupActive(int group, bool active);
     void StepFarTurns(std::initializer_list<int> turns);
     void ChooseRates();
+    bool JustMoved(const Member& m) const;
+    void LimitNear();
     void Glide(Member& m, float sinceMove);
     bool MustStayNear(const Member& m) const;
     float FocusDistance(const Member& m) const;
@@ -145,13 +163,17 @@ private:
     dtCrowd* _crowd = nullptr;
     int _capacity = 0;
     std::vector<Member> _members;
-    std::vector<Moved> _moved; // per member, of the last move read
+    std::vector<Moved> _moved;      // per member, of the last move read
+    std::vector<int> _turnSlots;    // of the far group taking its turn
+    std::vector<int> _passiveSlots; // of the agents it sees but does not move
+    NavOverlapPass _overlapPass;
     // Far agents stay inactive in Detour between their turns, so its passes and ours skip
     // them without flipping every agent's flag twice a frame. Detour gives a new agent the
     // first inactive slot, so they wake before anything is added.
     bool _farAsleep = false;
     NavPathQueue _queue;
     NavFarScheduler _scheduler;
+    NavNearBudget _budget;
     bool _hasFocus = false;
     glm::vec3 _focus{0};
 };

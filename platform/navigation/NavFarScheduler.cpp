@@ -12,6 +12,12 @@ NavFarScheduler::NavFarScheduler(const Settings& settings)
     bool hiddenRate = _sightGroups > 1 && hidden > _sightGroups;
     _elapsed.assign(_sightGroups + (hiddenRate ? hidden : 0), 0.0f);
     _count.assign(_elapsed.size(), 0);
+    LimitNear(settings.farDistance, settings.farDistance + settings.farHysteresis);
+}
+
+void NavFarScheduler::LimitNear(float join, float leave) {
+    _nearJoin = std::min(join, _settings.farDistance);
+    _nearLeave = std::min(std::max(leave, _nearJoin), _settings.farDistance + _settings.farHysteresis);
 }
 
 NavRate NavFarScheduler::WantedRate(NavRate current, float focusDistance) const {
@@ -20,9 +26,8 @@ NavRate NavFarScheduler::WantedRate(NavRate current, float focusDistance) const 
         focusDistance > _settings.glideDistance + (current == NavRate::FarHidden ? 0.0f : band)) {
         return NavRate::FarHidden;
     }
-    return focusDistance > _settings.farDistance + (current == NavRate::Near ? band : 0.0f)
-               ? NavRate::FarInSight
-               : NavRate::Near;
+    return focusDistance > (current == NavRate::Near ? _nearLeave : _nearJoin) ? NavRate::FarInSight
+                                                                               : NavRate::Near;
 }
 
 void NavFarScheduler::ClearCounts() {

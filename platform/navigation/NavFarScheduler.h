@@ -54,6 +54,11 @@ public:
     // the band beyond each boundary; moving in, the boundary itself, so agents at one do
     // not flip every frame.
     NavRate WantedRate(NavRate current, float focusDistance) const;
+    // Brings the full rate's boundary in for a while: agents come near only within `join`
+    // and leave beyond `leave`, each at most the far distance (and its band).
+    void LimitNear(float join, float leave);
+    float NearJoin() const { return _nearJoin; }
+    float NearLeave() const { return _nearLeave; }
     // Far agents in sight slide on along their velocity while other groups take their turn.
     bool GlidesBetweenTurns(int group, float focusDistance) const {
         return RateOf(group) == NavRate::FarInSight && group != _sightTurn &&
@@ -98,6 +103,8 @@ private:
     int _hiddenTurn = NoTurn;
     int _sightRoom = 0;
     int _hiddenRoom = 0;
+    float _nearJoin = 0;  // the near boundary moving in
+    float _nearLeave = 0; // and moving out
 };
 
 } // namespace Platform

@@ -111,6 +111,44 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"NoHiddenRateStaysInSight", 4, NavRate::Near, 40, NavRate::FarInSight}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+struct LimitCase {
+    const char* name;
+    float join, leave; // the limit asked for
+    NavRate current;
+    float distance;
+    NavRate wanted;
+};
+
+std::ostream& operator<<(std::ostream& os, const LimitCase& c) {
+    return os << c.name;
+}
+
+class LimitCases : public ::testing::TestWithParam<LimitCase> {};
+
+// A crowded focus brings the near boundary in, with its own band; it never takes it
+// beyond the far distance (16, band 2), nor moves the out-of-sight one (24).
+TEST_P(LimitCases, ALimitMovesTheNearBoundaryInKeepingABand) {
+    const LimitCase& c = GetParam();
+    NavFarScheduler s(Intervals(4, 8));
+    s.LimitNear(c.join, c.leave);
+    EXPECT_EQ(s.WantedRate(c.current, c.distance), c.wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LimitCases,
+    ::testing::Values(
+        LimitCase{"NearStaysInTheBand", 6, 7, NavRate::Near, 6.5f, NavRate::Near},
+        LimitCase{"NearLeavesBeyondIt", 6, 7, NavRate::Near, 7.5f, NavRate::FarInSight},
+        LimitCase{"FarStaysInTheBand", 6, 7, NavRate::FarInSight, 6.5f, NavRate::FarInSight},
+        LimitCase{"FarComesInsideTheLimit", 6, 7, NavRate::FarInSight, 5.5f, NavRate::Near},
+        LimitCase{"HiddenComesStraightNear", 6, 7, NavRate::FarHidden, 5.5f, NavRate::Near},
+        LimitCase{"OutOfSightUnchanged", 6, 7, NavRate::FarInSight, 25.5f, NavRate::FarInSight},
+        LimitCase{"BandNeverBelowTheLimit", 6, 5, NavRate::Near, 6.5f, NavRate::FarInSight},
+        LimitCase{"WideLimitKeepsTheFarBand", 30, 40, NavRate::Near, 17.5f, NavRate::Near},
+        LimitCase{"WideLimitLeavesBeyondTheFarBand", 30, 40, NavRate::Near, 18.5f, NavRate::FarInSight},
+        LimitCase{"WideLimitKeepsTheFarBoundary", 30, 40, NavRate::FarInSight, 16.5f, NavRate::FarInSight}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 TEST(NavFarScheduler, AgentsJoinTheGroupWhoseTurnItWasUntilItIsWellAboveTheOthers) {
     NavFarScheduler s(Intervals(2, 2));
     s.ClearCounts();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using namespace Platform;
 
@@ -57,6 +58,40 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             host.Frame(1.0 / 60);
         }
+    }
+
+    struct Packed {
+        int agents = 0;
+        int nearTarget = 0;
+        int stacked = 0; // pairs standing more than halfway inside each other
+    };
+    // More agents than fit around the target: the ones behind must queue up in a disc,
+    // not pile into the middle.
+    Packed PackTheHorde(const glm::vec3& target) {
+        std::vector<NavAgent*> agents;
+        for (int i = 0; i < 90; ++i) {
+            glm::vec3 at(-9.0f + (i % 10) * 2.0f, 0, -9.0f + (i / 10) * 0.9f);
+            if (std::abs(at.x) < 3 && std::abs(at.z) < 3) {
+                continue; // the block
+            }
+            agents.push_back(Agent(at, 1));
+        }
+        for (int second = 0; second < 14; ++second) {
+            for (NavAgent* a : agents) {
+                a->SetDestination(target);
+            }
+            Run(1);
+        }
+        Packed packed;
+        packed.agents = static_cast<int>(agents.size());
+        for (size_t i = 0; i < agents.size(); ++i) {
+            glm::vec3 p = agents[i]->GetTransform()->Position();
+            packed.nearTarget += glm::distance(p, target) < 2.0f ? 1 : 0;
+            for (size_t j = i + 1; j < agents.size(); ++j) {
+                packed.stacked += glm::distance(p, agents[j]->GetTransform()->Position()) < 0.5f ? 1 : 0;
+            }
+        }
+        return packed;
     }
 };
 
@@ -191,34 +226,9 @@ TEST_F(NavigationTest, CrowdGrowsPastItsFirstCapacityKeepingEveryAgentOnItsWay) 
 }
 
 TEST_F(NavigationTest, APackedHordeKeepsItsAgentsApartAroundTheTarget) {
-    // More agents than fit around the target: the ones behind must queue up in a disc,
-    // not pile into the middle.
-    const glm::vec3 target(-6, 0, 6);
-    std::vector<NavAgent*> agents;
-    for (int i = 0; i < 90; ++i) {
-        glm::vec3 at(-9.0f + (i % 10) * 2.0f, 0, -9.0f + (i / 10) * 0.9f);
-        if (std::abs(at.x) < 3 && std::abs(at.z) < 3) {
-            continue; // the block
-        }
-        agents.push_back(Agent(at, 1));
-    }
-    for (int second = 0; second < 14; ++second) {
-        for (NavAgent* a : agents) {
-            a->SetDestination(target);
-        }
-        Run(1);
-    }
-    int nearTarget = 0;
-    int stacked = 0; // pairs standing more than halfway inside each other
-    for (size_t i = 0; i < agents.size(); ++i) {
-        glm::vec3 p = agents[i]->GetTransform()->Position();
-        nearTarget += glm::distance(p, target) < 2.0f ? 1 : 0;
-        for (size_t j = i + 1; j < agents.size(); ++j) {
-            stacked += glm::distance(p, agents[j]->GetTransform()->Position()) < 0.5f ? 1 : 0;
-        }
-    }
-    EXPECT_GT(nearTarget, 4) << "the horde did arrive";
-    EXPECT_LT(stacked, static_cast<int>(agents.size() / 6)) << "agents queue up instead of piling in";
+    Packed packed = PackTheHorde({-6, 0, 6});
+    EXPECT_GT(packed.nearTarget, 4) << "the horde did arrive";
+    EXPECT_LT(packed.stacked, packed.agents / 6) << "agents queue up instead of piling in";
 }
 
 namespace {
@@ -537,6 +547,92 @@ TEST(NavigationWithoutMesh, AgentsStayAndSayWhy) {
     EXPECT_EQ(o->GetTransform()->Position(), glm::vec3(0));
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 10, hit));
+}
+
+struct BudgetCase {
+    const char* name;
+    int nearBudget;
+    glm::vec3 focus;
+    float farDistance = 30;
+    int farInterval = 4;
+};
+
+class NearBudgetCases : public NavigationTest, public ::testing::WithParamInterface<BudgetCase> {};
+
+// Past the budget, the ring around the focus takes turns like far agents; agents that
+// take turns in a ring still see each other, so the horde arrives and keeps apart.
+TEST_P(NearBudgetCases, APackedHordeStillArrivesAndKeepsApart) {
+    const BudgetCase& c = GetParam();
+    NavigationWorld::Settings settings = FarRate(c.farInterval, c.farDistance);
+    settings.crowd.nearBudget = c.nearBudget;
+    Build(settings);
+    navigation->SetFocus(c.focus);
+    Packed packed = PackTheHorde({-6, 0, 6});
+    EXPECT_GT(packed.nearTarget, 4) << "the horde did arrive";
+    EXPECT_LT(packed.stacked, packed.agents / 6) << "agents queue up instead of piling in";
+    EXPECT_GT(navigation->Crowd().FarAgentCount(), 0) << "agents took turns";
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, NearBudgetCases,
+                         ::testing::Values(BudgetCase{"RingAroundTheFocus", 20, {-6, 0, 6}},
+                                           BudgetCase{"TinyRing", 4, {-6, 0, 6}},
+                                           BudgetCase{"FocusAcrossTheFloor", 20, {8, 0, -8}},
+                                           // The far groups take turns in one packed ring.
+                                           BudgetCase{"AllFarEverySecond", 0, {8, 0, -8}, 3, 2},
+                                           BudgetCase{"AllFarEveryFourth", 0, {8, 0, -8}, 3, 4}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Agents standing in a line away from the focus, created in no particular order.
+class NearBudgetLine : public NavigationTest {
+protected:
+    static constexpr int Budget = 4;
+    std::vector<NavAgent*> line; // line[i] stands i + 1 from (-8, 0, -9)
+
+    void SetUp() override {
+        NavigationWorld::Settings settings = FarRate(4, 30);
+        settings.crowd.nearBudget = Budget;
+        Build(settings);
+        line.resize(10);
+        for (int i : {7, 2, 9, 0, 5, 3, 8, 1, 6, 4}) {
+            line[i] = Agent({-8, 0, -9 + (i + 1)});
+        }
+    }
+    std::vector<NavRate> Rates() const {
+        std::vector<NavRate> rates;
+        for (NavAgent* a : line) {
+            rates.push_back(navigation->Crowd().RateOf(*a));
+        }
+        return rates;
+    }
+};
+
+TEST_F(NearBudgetLine, TheAgentsAtTheFullRateAreTheNearestAndStaySo) {
+    using enum NavRate;
+    navigation->SetFocus({-8, 0, -9});
+    Run(0.2f);
+    // All began near: the budget's four and the one of the quarter more keep the full rate.
+    EXPECT_EQ(Rates(), (std::vector<NavRate>{Near, Near, Near, Near, Near, FarInSight, FarInSight, FarInSight,
+                                             FarInSight, FarInSight}));
+    // The focus moves to the other end: the four nearest there come to the full rate, the
+    // ones beyond the quarter more leave it; the fifth keeps what it had.
+    navigation->SetFocus({-8, 0, 2});
+    Run(0.2f);
+    std::vector<NavRate> settled = Rates();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(settled[i], FarInSight) << "agent " << i;
+    }
+    for (int i = 6; i < 10; ++i) {
+        EXPECT_EQ(settled[i], Near) << "agent " << i;
+    }
+    // Standing agents at the edge of the budget do not flip.
+    for (int frame = 0; frame < 60; ++frame) {
+        host.Frame(1.0 / 60);
+        ASSERT_EQ(Rates(), settled) << "frame " << frame;
+    }
+    // Without a focus, everyone is back at the full rate within one round of turns.
+    navigation->ClearFocus();
+    Run(0.1f);
+    EXPECT_EQ(navigation->Crowd().FarAgentCount(), 0);
 }
 
 } // namespace
