@@ -33,12 +33,19 @@ WorldView AutopilotSenses::Look(const Game::Player& hero) {
     if (waves == nullptr || waves->Pool() == nullptr) {
         return view;
     }
-    // The waves' own list, not a physics query: it costs a pass over the enemies, where a
+    // The waves' own clones, not a physics query: it costs a pass over the enemies, where a
     // query first brings every moved collider up to date. Most of a horde is out of sight,
-    // so health is only looked up for the near ones.
-    for (const Game::Enemy* enemy : waves->Pool()->GetActiveElements()) {
+    // so only the near ones are asked whether they are out in the level and alive: a
+    // clone back in its pool is left where it fell, and may lie in sight.
+    const float sightSquared = SightRadius * SightRadius;
+    for (const Platform::Ref<Game::Enemy>& ref : waves->Pool()->Pool()) {
+        const Game::Enemy* enemy = ref.Get();
+        if (enemy == nullptr) {
+            continue;
+        }
         glm::vec2 at = Flat(enemy->GetTransform()->Position());
-        if (glm::distance(at, view.hero) > SightRadius) {
+        glm::vec2 offset = at - view.hero;
+        if (glm::dot(offset, offset) > sightSquared || !enemy->GetSceneObject()->ActiveInHierarchy()) {
             continue;
         }
         const Game::BaseHealth* health = enemy->Health();
@@ -67,8 +74,14 @@ Platform::LayerMask AllButEnemies() {
     if (waves == nullptr || waves->Pool() == nullptr) {
         return Platform::LayerMask::All();
     }
-    std::vector<Game::Enemy*> enemies = waves->Pool()->GetActiveElements();
-    int layer = enemies.empty() ? 0 : enemies.front()->GetSceneObject()->Layer();
+    int layer = 0;
+    for (const Platform::Ref<Game::Enemy>& ref : waves->Pool()->Pool()) {
+        const Game::Enemy* enemy = ref.Get();
+        if (enemy != nullptr && enemy->GetSceneObject()->ActiveInHierarchy()) {
+            layer = enemy->GetSceneObject()->Layer();
+            break;
+        }
+    }
     if (layer == 0) {
         return Platform::LayerMask::All();
     }

@@ -5,6 +5,7 @@
 #include "game/enemies/ExperiencesItem.h"
 #include "game/enemies/ExperiencesPool.h"
 #include "game/flow/LevelManager.h"
+#include "game/player/BaseHealth.h"
 #include "game/player/Player.h"
 #include "platform/content/JsonSceneSource.h"
 #include "platform/core/SceneHost.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -28,8 +30,8 @@ struct PickupCase {
     bool enemiesOnDefaultLayer;
 };
 
-// The shipped arena with a crowd pressed around the hero and experience lying among it.
-class AutopilotSensesTest : public ::testing::TestWithParam<PickupCase> {
+// The shipped arena with a horde out around the hero.
+class SensesArena : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
     void SetUp() override {
@@ -45,17 +47,17 @@ protected:
     void TearDown() override { ShippedContent::Release(_host); }
 
     glm::vec3 Hero() const { return _level->Player()->GetTransform()->Position(); }
+    std::vector<Game::Enemy*> Enemies() const {
+        return _level->EnemiesController()->Pool()->GetActiveElements();
+    }
 
-    // The horde on a tight ring of `radius` around the hero.
-    void PressAround(float radius) {
-        std::vector<Game::Enemy*> enemies = _level->EnemiesController()->Pool()->GetActiveElements();
-        for (size_t i = 0; i < enemies.size(); ++i) {
-            float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(enemies.size());
-            enemies[i]->GetTransform()->SetPosition(Hero() +
-                                                    glm::vec3(std::cos(angle), 0, std::sin(angle)) * radius);
-            if (GetParam().enemiesOnDefaultLayer) {
-                enemies[i]->GetSceneObject()->SetLayer(0);
-            }
+    // `count` enemies from `first` on an even ring of `radius` around the hero.
+    static void Ring(const std::vector<Game::Enemy*>& enemies, size_t first, size_t count, glm::vec3 hero,
+                     float radius) {
+        for (size_t i = 0; i < count; ++i) {
+            float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+            enemies[first + i]->GetTransform()->SetPosition(
+                hero + glm::vec3(std::cos(angle), 0, std::sin(angle)) * radius);
         }
     }
 
@@ -64,6 +66,21 @@ protected:
     Platform::NavigationWorld _navigation;
     Platform::JsonSceneSource _source;
     Game::LevelManager* _level = nullptr;
+};
+
+// A crowd pressed around the hero and experience lying among it.
+class AutopilotSensesTest : public SensesArena, public ::testing::WithParamInterface<PickupCase> {
+protected:
+    // The horde on a tight ring of `radius` around the hero.
+    void PressAround(float radius) {
+        std::vector<Game::Enemy*> enemies = Enemies();
+        Ring(enemies, 0, enemies.size(), Hero(), radius);
+        if (GetParam().enemiesOnDefaultLayer) {
+            for (Game::Enemy* enemy : enemies) {
+                enemy->GetSceneObject()->SetLayer(0);
+            }
+        }
+    }
 };
 
 TEST_P(AutopilotSensesTest, SeesTheExperienceInSightAndNoEnemyAsAPickup) {
@@ -94,6 +111,59 @@ TEST_P(AutopilotSensesTest, SeesTheExperienceInSightAndNoEnemyAsAPickup) {
 INSTANTIATE_TEST_SUITE_P(Layers, AutopilotSensesTest,
                          ::testing::Values(PickupCase{"EnemiesOnTheirOwnLayer", false},
                                            PickupCase{"EnemiesOnTheDefaultLayer", true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Groups of the horde, each on a ring around the hero: those the autopilot should see,
+// and those it should not (too far, dead but still lying there, back in their pool).
+struct LookCase {
+    const char* name;
+    size_t inSight;
+    float sightRing;
+    size_t farAway;
+    size_t dead;
+    size_t pooled;
+    size_t seen;
+};
+
+class AutopilotLookTest : public SensesArena, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(AutopilotLookTest, SeesTheNearestLivingEnemiesOutInTheLevel) {
+    const LookCase& c = GetParam();
+    std::vector<Game::Enemy*> enemies = Enemies();
+    ASSERT_GE(enemies.size(), c.inSight + c.farAway + c.dead + c.pooled + 4);
+    glm::vec3 hero = Hero();
+    size_t next = 0;
+    Ring(enemies, next, c.inSight, hero, c.sightRing);
+    next += c.inSight;
+    Ring(enemies, next, c.farAway, hero, AutopilotSenses::SightRadius + 4);
+    next += c.farAway;
+    Ring(enemies, next, c.dead, hero, 4);
+    for (size_t i = 0; i < c.dead; ++i) {
+        enemies[next + i]->Health()->TakeDamage(1e6f);
+    }
+    next += c.dead;
+    Ring(enemies, next, c.pooled, hero, 5);
+    for (size_t i = 0; i < c.pooled; ++i) {
+        enemies[next + i]->GetSceneObject()->SetActive(false);
+    }
+    next += c.pooled;
+    // The rest of the horde farther still, beside the nearest ones when those are too many.
+    Ring(enemies, next, enemies.size() - next, hero,
+         c.inSight > AutopilotSenses::NearestEnemies ? c.sightRing + 6 : AutopilotSenses::SightRadius + 10);
+
+    WorldView view = AutopilotSenses::Look(*_level->Player());
+
+    ASSERT_EQ(view.enemies.size(), c.seen);
+    for (glm::vec2 at : view.enemies) {
+        EXPECT_NEAR(glm::distance(at, glm::vec2(hero.x, hero.z)), c.sightRing, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutopilotLookTest,
+                         ::testing::Values(LookCase{"OnlyTheLivingOutInTheLevelInSight", 6, 3, 5, 3, 3, 6},
+                                           LookCase{"TheNearestOfACrowd", 52, 3, 0, 0, 0,
+                                                    AutopilotSenses::NearestEnemies},
+                                           LookCase{"NoneInSight", 0, 3, 10, 0, 0, 0}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
