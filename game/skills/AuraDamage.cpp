@@ -69,9 +69,9 @@ Platform::Routine AuraDamage::Damaging() {
 
 void AuraDamage::DamageOnce() {
     // A hit may kill, and a death may end contacts and so change the list under the pass.
-    std::vector<Platform::Ref<Enemy>> inside = _enemiesInAura;
+    _pass.assign(_enemiesInAura.begin(), _enemiesInAura.end());
     float amount = _currentDamage * Platform::Time::DeltaTime();
-    for (const Platform::Ref<Enemy>& ref : inside) {
+    for (const Platform::Ref<Enemy>& ref : _pass) {
         Enemy* enemy = ref.Get();
         BaseHealth* health = enemy != nullptr ? enemy->Health() : nullptr;
         // An enemy back in its pool is out of the world whatever its health says, and

@@ -43,6 +43,8 @@ private:
     float _currentDamage = DefaultDamagePerSecond;
     float _baseDamagePerSecond = DefaultDamagePerSecond;
     std::vector<Platform::Ref<Enemy>> _enemiesInAura;
+    // The list as a pass found it, kept between frames so a pass allocates nothing.
+    std::vector<Platform::Ref<Enemy>> _pass;
 };
 
 } // namespace Game
