@@ -65,9 +65,9 @@ WorldView AutopilotSenses::Look(const Game::Player& hero) {
 }
 
 namespace {
-// Around a hero in a horde most colliders in sight are enemies, which are never pickups:
-// the query leaves their layer out rather than sorting them out one by one. Not when they
-// share the default layer with the pickups and the scenery.
+// Around a hero in a horde most colliders in sight are enemies, which are never pickups
+// nor scenery: the queries leave their layer out rather than sorting them out one by one.
+// Not when they share the default layer with the pickups and the scenery.
 Platform::LayerMask AllButEnemies() {
     Game::LevelManager* level = Game::LevelManager::Instance();
     Game::EnemiesController* waves = level != nullptr ? level->EnemiesController() : nullptr;
@@ -116,10 +116,12 @@ std::vector<bool> AutopilotSenses::Obstacles(const Game::Player& hero) {
     std::vector<bool> blocked(AutopilotSteering::Directions, false);
     // About knee height: the ground is not in the way, walls and props are.
     glm::vec3 from = hero.GetTransform()->Position() + glm::vec3(0, 0.5f, 0);
+    // In a horde each way crosses a crowd of enemies, which are never scenery.
+    Platform::LayerMask notEnemies = AllButEnemies();
     for (int i = 0; i < AutopilotSteering::Directions; ++i) {
         glm::vec2 way = AutopilotSteering::DirectionAt(i);
         for (const Platform::RaycastHit& hit :
-             Platform::Physics::RaycastAll(from, glm::vec3(way.x, 0, way.y), ObstacleDistance)) {
+             Platform::Physics::RaycastAll(from, glm::vec3(way.x, 0, way.y), ObstacleDistance, notEnemies)) {
             Platform::Collider* collider = hit.collider;
             if (collider == nullptr || collider->IsTrigger() || collider->AttachedRigidbody() != nullptr ||
                 collider->GetComponentInParent<Game::Enemy>() != nullptr ||

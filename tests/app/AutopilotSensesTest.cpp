@@ -108,6 +108,14 @@ TEST_P(AutopilotSensesTest, SeesTheExperienceInSightAndNoEnemyAsAPickup) {
     EXPECT_TRUE(view.hearts.empty());
 }
 
+TEST_P(AutopilotSensesTest, ACrowdPressedAroundTheHeroStandsInNoWay) {
+    std::vector<Game::Enemy*> enemies = Enemies();
+    Ring(enemies, 0, enemies.size(), Hero(), AutopilotSenses::SightRadius * 3);
+    std::vector<bool> open = AutopilotSenses::Obstacles(*_level->Player());
+    PressAround(2.5f);
+    EXPECT_EQ(AutopilotSenses::Obstacles(*_level->Player()), open) << "the scenery alone blocks a way";
+}
+
 INSTANTIATE_TEST_SUITE_P(Layers, AutopilotSensesTest,
                          ::testing::Values(PickupCase{"EnemiesOnTheirOwnLayer", false},
                                            PickupCase{"EnemiesOnTheDefaultLayer", true}),
