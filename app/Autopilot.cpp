@@ -127,7 +127,7 @@ void Autopilot::Steer(const Game::Player& hero) {
         Input::ReportLeftStick(Wander());
         return;
     }
-    WorldView view = AutopilotSenses::Look(hero);
+    WorldView view = AutopilotSenses::Look(hero, _sight);
     view.heroSpeed = std::max(_heroSpeed, 1.0f);
     view.fightingRange = _fightingRange;
     if (--_framesToStillThings <= 0) {

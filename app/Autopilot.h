@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HordeSight.h"
 #include "UpgradeRule.h"
 #include "platform/core/Event.h"
 #include "platform/input/Key.h"
@@ -69,6 +70,7 @@ private:
     float _heroSpeed = 5;
     float _wanderLeft = 0;
     std::vector<bool> _obstacles;
+    HordeSight _sight;
     std::vector<glm::vec2> _experience;
     std::vector<glm::vec2> _hearts;
     int _framesToStillThings = 0;

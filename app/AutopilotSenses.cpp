@@ -1,5 +1,7 @@
 #include "AutopilotSenses.h"
 
+#include "HordeSight.h"
+
 #include "game/enemies/EnemiesController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/ExperiencesItem.h"
@@ -22,7 +24,7 @@ glm::vec2 Flat(const glm::vec3& p) {
 }
 } // namespace
 
-WorldView AutopilotSenses::Look(const Game::Player& hero) {
+WorldView AutopilotSenses::Look(const Game::Player& hero, HordeSight& sight) {
     WorldView view;
     view.hero = Flat(hero.GetTransform()->Position());
     if (const Game::PlayerHealth* health = hero.Health(); health != nullptr && health->MaxHealth() > 0) {
@@ -33,26 +35,9 @@ WorldView AutopilotSenses::Look(const Game::Player& hero) {
     if (waves == nullptr || waves->Pool() == nullptr) {
         return view;
     }
-    // The waves' own clones, not a physics query: it costs a pass over the enemies, where a
-    // query first brings every moved collider up to date. Most of a horde is out of sight,
-    // so only the near ones are asked whether they are out in the level and alive: a
-    // clone back in its pool is left where it fell, and may lie in sight.
-    const float sightSquared = SightRadius * SightRadius;
-    for (const Platform::Ref<Game::Enemy>& ref : waves->Pool()->Pool()) {
-        const Game::Enemy* enemy = ref.Get();
-        if (enemy == nullptr) {
-            continue;
-        }
-        glm::vec2 at = Flat(enemy->GetTransform()->Position());
-        glm::vec2 offset = at - view.hero;
-        if (glm::dot(offset, offset) > sightSquared || !enemy->GetSceneObject()->ActiveInHierarchy()) {
-            continue;
-        }
-        const Game::BaseHealth* health = enemy->Health();
-        if (health == nullptr || !health->IsDead()) {
-            view.enemies.push_back(at);
-        }
-    }
+    // The waves' own clones, not a physics query: it costs a pass over the enemies now and
+    // then, where a query first brings every moved collider up to date.
+    sight.Look(*waves, view.hero, SightRadius, view.enemies);
     if (view.enemies.size() > NearestEnemies) {
         auto nearer = [&view](glm::vec2 a, glm::vec2 b) {
             return glm::dot(a - view.hero, a - view.hero) < glm::dot(b - view.hero, b - view.hero);

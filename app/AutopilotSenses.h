@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class HordeSight;
+
 namespace Game {
 class Player;
 }
@@ -20,8 +22,8 @@ public:
     // How far along each way scenery counts as in the way.
     static constexpr float ObstacleDistance = 5.0f;
 
-    // The hero's place and health, and the living enemies near it.
-    static WorldView Look(const Game::Player& hero);
+    // The hero's place and health, and the living enemies near it, as `sight` finds them.
+    static WorldView Look(const Game::Player& hero, HordeSight& sight);
     // Experience items and hearts near the hero, into `view`.
     static void LookForPickups(const Game::Player& hero, WorldView& view);
     // For each of the steering's directions, whether scenery stands close that way.

@@ -1,4 +1,5 @@
 #include "AutopilotSenses.h"
+#include "HordeSight.h"
 #include "game/enemies/EnemiesController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyControlAI.h"
@@ -159,7 +160,8 @@ TEST_P(AutopilotLookTest, SeesTheNearestLivingEnemiesOutInTheLevel) {
     Ring(enemies, next, enemies.size() - next, hero,
          c.inSight > AutopilotSenses::NearestEnemies ? c.sightRing + 6 : AutopilotSenses::SightRadius + 10);
 
-    WorldView view = AutopilotSenses::Look(*_level->Player());
+    HordeSight sight;
+    WorldView view = AutopilotSenses::Look(*_level->Player(), sight);
 
     ASSERT_EQ(view.enemies.size(), c.seen);
     for (glm::vec2 at : view.enemies) {
@@ -173,5 +175,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutopilotLookTest,
                                                     AutopilotSenses::NearestEnemies},
                                            LookCase{"NoneInSight", 0, 3, 10, 0, 0, 0}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Between its passes the sight looks only at the enemies the last pass found near; each
+// case changes the arena after a first look, and the next look must see what a fresh one
+// sees.
+struct BetweenPassesCase {
+    const char* name;
+    // Where the moving enemy stands at the first look, and where it goes afterwards,
+    // in units from the hero.
+    float from;
+    float to;
+    bool spawnIt;       // it comes out of the pool through the waves instead
+    glm::vec3 heroStep; // the hero's own move after the first look
+    int frames;         // frames played before the second look
+    bool seen;
+};
+
+class HordeSightTest : public SensesArena, public ::testing::WithParamInterface<BetweenPassesCase> {};
+
+TEST_P(HordeSightTest, SeesBetweenPassesWhatAFreshLookSees) {
+    const BetweenPassesCase& c = GetParam();
+    std::vector<Game::Enemy*> enemies = Enemies();
+    Ring(enemies, 0, enemies.size(), Hero(), 3 * AutopilotSenses::SightRadius);
+    Game::Enemy* walker = enemies[0];
+    walker->GetTransform()->SetPosition(Hero() + glm::vec3(c.from, 0, 0));
+    Game::Player& hero = *_level->Player();
+    HordeSight sight;
+    AutopilotSenses::Look(hero, sight);
+
+    hero.GetTransform()->SetPosition(Hero() + c.heroStep);
+    for (int i = 0; i < c.frames; ++i) {
+        _host.Frame(1.0 / 60);
+    }
+    if (c.spawnIt) {
+        walker->GetSceneObject()->SetActive(false);
+        ASSERT_EQ(_level->EnemiesController()->SpawnHorde(1), 1);
+        std::vector<Game::Enemy*> now = Enemies();
+        walker = now.back();
+    }
+    // Every other enemy stays far out, wherever the frames took them.
+    for (Game::Enemy* enemy : Enemies()) {
+        if (enemy != walker) {
+            enemy->GetTransform()->SetPosition(Hero() + glm::vec3(0, 0, 3 * AutopilotSenses::SightRadius));
+        }
+    }
+    walker->GetTransform()->SetPosition(Hero() + glm::vec3(c.to, 0, 0));
+
+    WorldView between = AutopilotSenses::Look(hero, sight);
+    HordeSight fresh;
+    WorldView expected = AutopilotSenses::Look(hero, fresh);
+    ASSERT_EQ(expected.enemies.size(), c.seen ? 1u : 0u);
+    EXPECT_EQ(between.enemies, expected.enemies);
+}
+
+constexpr float Sight = AutopilotSenses::SightRadius;
+constexpr float Margin = HordeSight::Margin;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HordeSightTest,
+    ::testing::Values(
+        BetweenPassesCase{"WalkingInFromTheMargin", Sight + Margin - 1, Sight - 1, false, {0, 0, 0}, 0, true},
+        BetweenPassesCase{"WalkingOut", Sight - 1, Sight + 1, false, {0, 0, 0}, 0, false},
+        // Farther than the margin it could not walk in before the next pass, which the time
+        // brings about.
+        BetweenPassesCase{"BeyondTheMarginOnceThePassIsDue",
+                          Sight + Margin + 10,
+                          Sight - 1,
+                          false,
+                          {0, 0, 0},
+                          static_cast<int>(HordeSight::PassSeconds * 60) + 1,
+                          true},
+        BetweenPassesCase{"SpawnedIntoSight", 3 * Sight, 2, true, {0, 0, 0}, 0, true},
+        BetweenPassesCase{
+            "TheHeroWalkedAway", Sight + Margin + 10, Sight - 1, false, {Margin, 0, 0}, 0, true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
