@@ -13,6 +13,12 @@ namespace Platform {
 // into it, and the cross-fade into it. Each Advance moves the state's time, raises
 // the clip events passed, then fires at most one transition (the first, in the set's
 // order, whose source, exit time and conditions all hold).
+//
+// A horde's state machines mostly wait: what a state's time runs at, which clip's
+// events it raises and whether a transition can fire change only when the state or a
+// parameter does, or (for a transition) its exit time is reached. Each is worked out
+// then and kept, so a waiting state machine only moves its time; the results are those
+// of working everything out every frame.
 class AnimatorController {
 public:
     struct WeightedMotion {
@@ -47,9 +53,16 @@ public:
 
 private:
     void Enter(int state, float fadeSeconds);
-    bool Holds(const AnimationSet::Transition& t) const;
-    float StateLength() const;
-    void RaiseEvents(float from, float to, const EventSink& onEvent) const;
+    bool ConditionsHold(const AnimationSet::Transition& t) const;
+    // The state's length and the clip whose events it raises, for the parameters as they are.
+    void Measure();
+    // Fires the first transition that holds; when none does, waits until the earliest
+    // exit time not yet reached.
+    void CheckTransitions();
+    // False when the time reached is known to raise no event: still short of the next one.
+    bool EventMayFall(float to) const;
+    void NoteNextEvent(const AnimationClip& clip, float to);
+    void RaiseEvents(float from, float to, const EventSink& onEvent);
 
     std::shared_ptr<AnimationSet> _set;
     AnimatorParameters _parameters;
@@ -58,6 +71,18 @@ private:
     float _normalized = 0;
     float _fadeDuration = 0;
     float _fadeElapsed = 0;
+    // Kept from Measure while the state and parameters stay.
+    float _speed = 1;
+    float _length = AnimationClip::MinLength;
+    const AnimationClip* _eventClip = nullptr;
+    // No transition can fire before the state's time reaches this, unless a parameter changes.
+    float _quietUntil = 0;
+    // The next event of the clip after the last frame's time, within that frame's cycle.
+    float _nextEventAt = 0;
+    float _eventCycle = 0;
+    bool _measured = false;
+    bool _quiet = false;
+    bool _eventAhead = false;
     bool _fresh = true; // nothing of the state has played yet, so events at time 0 are still due
     bool _fadeStarted = false;
 };
