@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/jobs/JobSystem.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace Platform;
@@ -56,6 +57,30 @@ TEST_F(AnimationSystemTest, FarAnimatorsWriteTheirPoseInTurnsWhileTheirTimeRuns)
     Frames(1);
     for (Animator* a : far) {
         EXPECT_NEAR(Leg(*a), Leg(*near), 1e-3f);
+    }
+}
+
+// Animators made one after another take their turns in blocks; a rate set while they run
+// applies to every block at once.
+TEST_F(AnimationSystemTest, ANewFarRateTakesTheRunningAnimatorsTurnsAlong) {
+    AnimationSystem::Get().SetFocus({0, 0, 0});
+    AnimationSystem::Get().SetFarRate({30, 4, 150, 8});
+    std::vector<Animator*> far;
+    for (int i = 0; i < 300; ++i) { // several blocks of turns
+        far.push_back(At({100, 0, 0}));
+    }
+    Frames(8);
+    for (int interval : {2, 3, 1}) {
+        AnimationSystem::Get().SetFarRate({30, interval, 150, 8});
+        std::vector<int> writes(far.size());
+        for (int frame = 0; frame < 6; ++frame) {
+            Frames(1);
+            for (size_t i = 0; i < far.size(); ++i) {
+                writes[i] += far[i]->BonesWritten() > 0;
+            }
+        }
+        EXPECT_EQ(std::count(writes.begin(), writes.end(), 6 / interval), static_cast<long>(far.size()))
+            << "every " << interval << " frames";
     }
 }
 
