@@ -126,9 +126,15 @@ bool AnimatorController::EventMayFall(float to) const {
     }
     // Within the cycle of the last frame, this frame passes the events between its time
     // then and now, none of which lies before the next one.
-    float cycle = clip.Loop() ? std::floor(to) : 0.0f;
-    float position = clip.Loop() ? to - cycle : std::min(to, 1.0f);
-    return cycle != _eventCycle || !(position < _nextEventAt);
+    if (!clip.Loop()) {
+        return !(std::min(to, 1.0f) < _nextEventAt);
+    }
+    // In that cycle is floor(to) == cycle, without the call (and, where cycle + 1 cannot
+    // be told from cycle, never: the raising then works it out).
+    if (!(to >= _eventCycle && to < _eventCycle + 1.0f)) {
+        return true;
+    }
+    return !(to - _eventCycle < _nextEventAt);
 }
 
 void AnimatorController::NoteNextEvent(const AnimationClip& clip, float to) {

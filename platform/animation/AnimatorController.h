@@ -3,9 +3,9 @@
 #include "platform/animation/AnimationSet.h"
 #include "platform/animation/AnimatorParameters.h"
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Platform {
 
@@ -26,7 +26,25 @@ public:
         float clipTime = 0; // seconds into the motion's clip
         float weight = 0;
     };
-    using EventSink = std::function<void(const std::string&)>;
+    // The listener of one advance's events, borrowed for the call rather than copied: a
+    // horde advances thousands of state machines a frame, few of which raise anything.
+    // Made from a named callable only, so it cannot outlive a temporary.
+    class EventSink {
+    public:
+        EventSink() = default;
+        template <class F>
+        requires(!std::is_same_v<std::remove_cv_t<F>, EventSink> &&
+                 std::is_invocable_v<const F&, const std::string&>)
+            EventSink(F& listener)
+            : _listener(&listener),
+              _call([](const void* l, const std::string& name) { (*static_cast<const F*>(l))(name); }) {}
+        explicit operator bool() const { return _call != nullptr; }
+        void operator()(const std::string& name) const { _call(_listener, name); }
+
+    private:
+        const void* _listener = nullptr;
+        void (*_call)(const void*, const std::string&) = nullptr;
+    };
 
     // Starts the set's default state. With a fade the pose blends from where it is;
     // values of parameters both sets share carry over.

@@ -100,7 +100,7 @@ TEST_P(AnimatorControllerScriptTest, EachAdvanceFiresAndRaisesWhatItReaches) {
     AnimatorController controller;
     controller.SetSet(MakeSet(), 0);
     Events heard;
-    AnimatorController::EventSink sink = [&](const std::string& name) {
+    auto sink = [&](const std::string& name) {
         heard.push_back(name);
         if (GetParam().listenerFires && name == "Tick") {
             controller.Parameters().SetTrigger("Go");
