@@ -50,7 +50,7 @@ std::shared_ptr<AnimationSet> MakeSet() {
          std::nullopt,
          true,
          {when(Go, Op::Trigger), when(Level, Op::Equals, 1)}},
-        {Act, Move, 0, 0.75f, false, {}},
+        {Act, Move, 0.25f, 0.75f, false, {}},
         {Move, Wait, 0, 0.25f, false, {when(Flag, Op::True)}},
         {Wait, Move, 0, 0.5f, false, {when(Level, Op::Equals, 2)}},
         {Wait, Back, 0, 0.75f, false, {}},
@@ -66,6 +66,7 @@ struct Beat {
     const char* state;
     std::optional<float> normalized = std::nullopt;
     std::vector<std::string> events = {};
+    std::optional<bool> fading = std::nullopt; // after the advance
 };
 struct Script {
     const char* name;
@@ -116,6 +117,9 @@ TEST_P(AnimatorControllerScriptTest, EachAdvanceFiresAndRaisesWhatItReaches) {
             EXPECT_FLOAT_EQ(controller.NormalizedTime(), *b.normalized) << "beat " << beat;
         }
         EXPECT_EQ(heard, b.events) << "beat " << beat;
+        if (b.fading) {
+            EXPECT_EQ(controller.InFade(), *b.fading) << "beat " << beat;
+        }
         ++beat;
     }
 }
@@ -139,6 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {Nothing, 0.5f, "Act", 0.5f, {"Swing", "Hit"}},
                 {Nothing, Eighth, "Act", 0.625f},
                 {Nothing, Eighth, "Move", 0}}},
+        // Act's way back fades over a quarter second; a trigger in the fade fires at once.
+        Script{"ACrossFadeRunsItsLengthAndATriggerDuringItFiresAtOnce",
+               {{Fire, Eighth, "Act", 0, {}, false},
+                {Nothing, 0.75f, "Move", 0, {"Swing", "Hit"}, true},
+                {Nothing, Eighth, "Move", Eighth, {}, true},
+                {Nothing, Eighth, "Move", 0.25f, {}, false},
+                {Nothing, 0.375f, "Move", 0.625f, {"Tick"}, false},
+                {Fire, 0.375f, "Act", 0, {}, false},
+                {Nothing, 0.75f, "Move", 0, {"Swing", "Hit"}, true},
+                {Fire, Eighth, "Act", 0, {}, false}}},
         Script{"AnExitTimeWithAConditionWaitsForBoth",
                {{SetFlag(true), Eighth, "Move", Eighth},
                 {Nothing, Eighth, "Wait", 0},
