@@ -30,7 +30,11 @@ cmake --build "$BUILD" -j "$(nproc)"
 PATCHWORK_FUZZ_BUILD="${PATCHWORK_FUZZ_BUILD:-$ROOT/build/fuzz}" \
   bash "$ROOT/scripts/fuzz.sh" "${PATCHWORK_CI_FUZZ_SECONDS:-15}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# Without intercept_tls_get_addr=0 the sanitizer runtime of g++ 12 takes a thread's dynamic
+# TLS block that happens to start 16 bytes into a page for an old glibc's header, and
+# LeakSanitizer's exit-time scan then crashes ("Tracer caught signal 11") after tests that
+# passed; where a binary's layout lands on it, it does so on every run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests keep their preferences and data in a scratch home, never the user's.

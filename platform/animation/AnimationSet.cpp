@@ -40,6 +40,21 @@ AnimationSet::AnimationSet(std::string name, std::vector<Parameter> parameters, 
         }
     }
     BindTracks();
+    ListTransitionsFrom();
+}
+
+void AnimationSet::ListTransitionsFrom() {
+    _transitionsFrom.assign(_states.size(), {});
+    for (size_t state = 0; state < _states.size(); ++state) {
+        int s = static_cast<int>(state);
+        for (size_t i = 0; i < _transitions.size(); ++i) {
+            const Transition& t = _transitions[i];
+            bool leaves = t.from == AnyState ? t.to != s || t.canTransitionToSelf : t.from == s;
+            if (leaves) {
+                _transitionsFrom[state].push_back(static_cast<int>(i));
+            }
+        }
+    }
 }
 
 void AnimationSet::BindTracks() {

@@ -62,11 +62,18 @@ public:
     // Every bone some clip of the set moves, each once.
     const std::vector<std::string>& Bones() const { return _bones; }
 
+    // The transitions that can leave a state, in the set's order: its own and the
+    // any-state ones, less an any-state one into the state itself that may not re-enter it.
+    const std::vector<int>& TransitionsFrom(int state) const {
+        return _transitionsFrom[static_cast<size_t>(state)];
+    }
+
     int FindState(const std::string& name) const;
     int FindParameter(const std::string& name) const;
 
 private:
     void BindTracks();
+    void ListTransitionsFrom();
 
     std::string _name;
     std::vector<Parameter> _parameters;
@@ -74,6 +81,7 @@ private:
     std::vector<Transition> _transitions;
     int _defaultState;
     std::vector<std::string> _bones;
+    std::vector<std::vector<int>> _transitionsFrom; // per state
 };
 
 } // namespace Platform

@@ -71,6 +71,17 @@ void AnimationSystem::SetFarRate(const FarRate& rate) {
     _rate = rate;
     _rate.interval = std::clamp(rate.interval, 1, MaxFarInterval);
     _rate.hiddenInterval = std::clamp(rate.hiddenInterval, 1, MaxFarInterval);
+    for (AnimatorFrameData* a : _animators) {
+        if (a != nullptr) {
+            PlaceInTurns(*a);
+        }
+    }
+}
+
+void AnimationSystem::PlaceInTurns(AnimatorFrameData& animator) const {
+    unsigned block = animator.rateSlot / TurnBlock;
+    animator.farPhase = static_cast<uint8_t>(block % static_cast<unsigned>(_rate.interval));
+    animator.hiddenPhase = static_cast<uint8_t>(block % static_cast<unsigned>(_rate.hiddenInterval));
 }
 
 void AnimationSystem::Add(Animator* animator) {
@@ -81,6 +92,7 @@ void AnimationSystem::Add(Animator* animator) {
     frame.model = animator->GetTransform();
     animator->_systemIndex = _animators.size();
     frame.rateSlot = _nextRateSlot++;
+    PlaceInTurns(frame);
     _animators.push_back(&frame);
 }
 
@@ -118,13 +130,10 @@ size_t AnimationSystem::ActiveCount() const {
         std::count_if(_animators.begin(), _animators.end(), [](AnimatorFrameData* a) { return a; }));
 }
 
-int AnimationSystem::IntervalOf(int band) const {
-    return band == HiddenBand ? _rate.hiddenInterval : (band == FarBand ? _rate.interval : 1);
-}
-
 bool AnimationSystem::TurnOf(const AnimatorFrameData& animator, int band) const {
-    int interval = IntervalOf(band);
-    return interval <= 1 || (_frame + animator.rateSlot / TurnBlock) % static_cast<unsigned>(interval) == 0;
+    // A block's turn in a band of interval n comes when (frame + block) % n == 0.
+    return band == HiddenBand ? animator.hiddenPhase == _hiddenPhase
+                              : (band != FarBand || animator.farPhase == _farPhase);
 }
 
 bool AnimationSystem::ShouldSample(AnimatorFrameData& animator) {
@@ -196,6 +205,12 @@ std::span<const Transform::LocalPose> AnimationSystem::SampledPose(size_t posing
 
 void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     _ticking = true;
+    auto phaseOf = [this](int interval) {
+        unsigned n = static_cast<unsigned>(interval);
+        return static_cast<uint8_t>((n - _frame % n) % n);
+    };
+    _farPhase = phaseOf(_rate.interval);
+    _hiddenPhase = phaseOf(_rate.hiddenInterval);
     _bonesWritten = 0;
     _posing.clear();
     // First every state machine (cheap, and what raises the clip events), then the poses
@@ -205,14 +220,14 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
         // The models of a horde lie far apart: the one a turn will read is fetched ahead.
         if (i + ModelAhead < count) {
             const AnimatorFrameData* ahead = _animators[i + ModelAhead];
-            if (ahead != nullptr && ahead->model != nullptr && TurnOf(*ahead, ahead->band)) {
+            if (ahead != nullptr && TurnOf(*ahead, ahead->band) && ahead->model != nullptr) {
                 PrefetchRange(ahead->model, sizeof(Transform));
             }
         }
         // Its position is checked against its parent's version, once the model has arrived.
         if (i + ParentAhead < count) {
             const AnimatorFrameData* ahead = _animators[i + ParentAhead];
-            if (ahead != nullptr && ahead->model != nullptr && TurnOf(*ahead, ahead->band)) {
+            if (ahead != nullptr && TurnOf(*ahead, ahead->band) && ahead->model != nullptr) {
                 if (const Transform* parent = ahead->model->Parent()) {
                     Transform::PrefetchVersion(parent);
                 }

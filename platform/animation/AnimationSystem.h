@@ -84,7 +84,7 @@ private:
     static constexpr int NearBand = 0;
     static constexpr int FarBand = 1;
     static constexpr int HiddenBand = 2;
-    int IntervalOf(int band) const;
+    void PlaceInTurns(AnimatorFrameData& animator) const;
     bool TurnOf(const AnimatorFrameData& animator, int band) const;
     bool ShouldSample(AnimatorFrameData& animator);
     // With threads to share it, the poses due are sampled side by side before they are
@@ -122,6 +122,10 @@ private:
     bool _holes = false;
     unsigned _nextRateSlot = 0;
     unsigned long _frame = 0;
+    // The phase of this frame in the far and hidden bands' cycles: worked out once a frame,
+    // so an animator's turn is a comparison rather than a division.
+    uint8_t _farPhase = 0;
+    uint8_t _hiddenPhase = 0;
     size_t _bonesWritten = 0;
     size_t _sampledAhead = 0;
     std::optional<glm::vec3> _focus;

@@ -171,8 +171,8 @@ bool Animator::Advance(AnimatorFrameData& frame, float seconds) {
     if (!frame.controller.Set()) {
         return false;
     }
-    frame.controller.Advance(seconds,
-                             [&frame](const std::string& name) { frame.owner->OnClipEvent.Raise(name); });
+    auto raise = [&frame](const std::string& name) { frame.owner->OnClipEvent.Raise(name); };
+    frame.controller.Advance(seconds, raise);
     if (frame.controller.TakeFadeStart()) {
         frame.owner->_pose.Snapshot();
         frame.owner->_settledPoseWritten = false;

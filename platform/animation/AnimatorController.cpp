@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Platform {
 
@@ -32,6 +33,9 @@ void AnimatorController::Enter(int state, float fadeSeconds) {
     _state = state;
     _normalized = 0;
     _fresh = true;
+    _measured = false;
+    _quiet = false;
+    _eventAhead = false;
     if (fadeSeconds > 0) {
         _fadeDuration = fadeSeconds;
         _fadeElapsed = 0;
@@ -86,14 +90,22 @@ int AnimatorController::ActiveMotions(WeightedMotion (&out)[2]) const {
     return 2;
 }
 
-float AnimatorController::StateLength() const {
+void AnimatorController::Measure() {
     WeightedMotion m[2];
     int n = ActiveMotions(m);
     float length = 0;
     for (int i = 0; i < n; ++i) {
         length += m[i].motion->clip->Length() * m[i].weight;
     }
-    return std::max(length, AnimationClip::MinLength);
+    _length = std::max(length, AnimationClip::MinLength);
+    _speed = _set->States()[static_cast<size_t>(_state)].speed;
+    const AnimationSet::Motion* dominant = m[0].motion;
+    if (n == 2 && m[1].weight > m[0].weight) {
+        dominant = m[1].motion;
+    }
+    _eventClip = dominant->clip.get();
+    _measured = true;
+    _eventAhead = false;
 }
 
 bool AnimatorController::Settled() const {
@@ -104,15 +116,50 @@ bool AnimatorController::Settled() const {
     return s.motions.size() == 1 && !s.motions.front().clip->Loop();
 }
 
-void AnimatorController::RaiseEvents(float from, float to, const EventSink& onEvent) const {
-    WeightedMotion m[2];
-    int n = ActiveMotions(m);
-    const AnimationSet::Motion* dominant = m[0].motion;
-    if (n == 2 && m[1].weight > m[0].weight) {
-        dominant = m[1].motion;
+bool AnimatorController::EventMayFall(float to) const {
+    const AnimationClip& clip = *_eventClip;
+    if (clip.Events().empty()) {
+        return false;
     }
-    const AnimationClip& clip = *dominant->clip;
-    if (clip.Events().empty() || !onEvent || to <= from) {
+    if (!_eventAhead) {
+        return true;
+    }
+    // Within the cycle of the last frame, this frame passes the events between its time
+    // then and now, none of which lies before the next one.
+    if (!clip.Loop()) {
+        return !(std::min(to, 1.0f) < _nextEventAt);
+    }
+    // In that cycle is floor(to) == cycle, without the call (and, where cycle + 1 cannot
+    // be told from cycle, never: the raising then works it out).
+    if (!(to >= _eventCycle && to < _eventCycle + 1.0f)) {
+        return true;
+    }
+    return !(to - _eventCycle < _nextEventAt);
+}
+
+void AnimatorController::NoteNextEvent(const AnimationClip& clip, float to) {
+    // As the raising below works it out, so a frame that stays short of the next event
+    // is known to raise nothing.
+    _eventCycle = clip.Loop() ? std::floor(to) : 0.0f;
+    float reached = clip.Loop() ? to - _eventCycle : std::min(to, 1.0f);
+    _nextEventAt = std::numeric_limits<float>::infinity();
+    for (const AnimationClip::ClipEvent& e : clip.Events()) {
+        float at = e.time / clip.Length();
+        if (at > reached) {
+            _nextEventAt = std::min(_nextEventAt, at);
+        }
+    }
+    _eventAhead = true;
+}
+
+void AnimatorController::RaiseEvents(float from, float to, const EventSink& onEvent) {
+    const AnimationClip& clip = *_eventClip;
+    if (clip.Events().empty()) {
+        return;
+    }
+    // Before any listener runs: one may enter another state, which forgets it.
+    NoteNextEvent(clip, to);
+    if (!onEvent || to <= from) {
         return;
     }
     if (!clip.Loop()) {
@@ -135,16 +182,7 @@ void AnimatorController::RaiseEvents(float from, float to, const EventSink& onEv
     }
 }
 
-bool AnimatorController::Holds(const AnimationSet::Transition& t) const {
-    if (t.from != AnimationSet::AnyState && t.from != _state) {
-        return false;
-    }
-    if (t.from == AnimationSet::AnyState && t.to == _state && !t.canTransitionToSelf) {
-        return false;
-    }
-    if (t.exitTime && _normalized < *t.exitTime) {
-        return false;
-    }
+bool AnimatorController::ConditionsHold(const AnimationSet::Transition& t) const {
     for (const AnimationSet::Condition& c : t.conditions) {
         float v = _parameters.Value(c.parameter);
         bool ok = false;
@@ -176,25 +214,16 @@ bool AnimatorController::Holds(const AnimationSet::Transition& t) const {
     return true;
 }
 
-void AnimatorController::Advance(float seconds, const EventSink& onEvent) {
-    // A paused clock holds everything, transitions included: a trigger set meanwhile waits.
-    if (!_set || !(seconds > 0)) {
-        return;
-    }
-    if (_fadeDuration > 0) {
-        _fadeElapsed += seconds;
-        if (_fadeElapsed >= _fadeDuration) {
-            _fadeDuration = 0;
+void AnimatorController::CheckTransitions() {
+    const std::vector<AnimationSet::Transition>& transitions = _set->Transitions();
+    float wake = std::numeric_limits<float>::infinity();
+    for (int i : _set->TransitionsFrom(_state)) {
+        const AnimationSet::Transition& t = transitions[static_cast<size_t>(i)];
+        if (t.exitTime && _normalized < *t.exitTime) {
+            wake = std::min(wake, *t.exitTime);
+            continue;
         }
-    }
-    float speed = _set->States()[static_cast<size_t>(_state)].speed;
-    float previous = _normalized;
-    // Played backwards, a state's time stops at its start.
-    _normalized = std::max(0.0f, _normalized + seconds * speed / StateLength());
-    RaiseEvents(previous, _normalized, onEvent);
-    _fresh = false;
-    for (const AnimationSet::Transition& t : _set->Transitions()) {
-        if (!Holds(t)) {
+        if (!ConditionsHold(t)) {
             continue;
         }
         for (const AnimationSet::Condition& c : t.conditions) {
@@ -203,7 +232,47 @@ void AnimatorController::Advance(float seconds, const EventSink& onEvent) {
             }
         }
         Enter(t.to, t.duration);
-        break;
+        return;
+    }
+    // Until then (never, for a state played backwards) only a parameter change lets one fire.
+    _quiet = true;
+    _quietUntil = wake;
+}
+
+void AnimatorController::Advance(float seconds, const EventSink& onEvent) {
+    // A paused clock holds everything, transitions included: a trigger set meanwhile waits.
+    if (!_set || !(seconds > 0)) {
+        return;
+    }
+    // A parameter set since the last frame may change the blend, and so the length.
+    if (_parameters.TakeChange()) {
+        _measured = false;
+        _quiet = false;
+    }
+    if (!_measured) {
+        Measure();
+    }
+    if (_fadeDuration > 0) {
+        _fadeElapsed += seconds;
+        if (_fadeElapsed >= _fadeDuration) {
+            _fadeDuration = 0;
+        }
+    }
+    float previous = _normalized;
+    // Played backwards, a state's time stops at its start.
+    _normalized = std::max(0.0f, _normalized + seconds * _speed / _length);
+    if (EventMayFall(_normalized)) {
+        RaiseEvents(previous, _normalized, onEvent);
+    }
+    _fresh = false;
+    // A listener of those events may have set one: the transitions see it now, the
+    // length next frame.
+    if (_parameters.TakeChange()) {
+        _measured = false;
+        _quiet = false;
+    }
+    if (!_quiet || !(_normalized < _quietUntil)) {
+        CheckTransitions();
     }
 }
 

@@ -3,9 +3,9 @@
 #include "platform/animation/AnimationSet.h"
 #include "platform/animation/AnimatorParameters.h"
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Platform {
 
@@ -13,6 +13,12 @@ namespace Platform {
 // into it, and the cross-fade into it. Each Advance moves the state's time, raises
 // the clip events passed, then fires at most one transition (the first, in the set's
 // order, whose source, exit time and conditions all hold).
+//
+// A horde's state machines mostly wait: what a state's time runs at, which clip's
+// events it raises and whether a transition can fire change only when the state or a
+// parameter does, or (for a transition) its exit time is reached. Each is worked out
+// then and kept, so a waiting state machine only moves its time; the results are those
+// of working everything out every frame.
 class AnimatorController {
 public:
     struct WeightedMotion {
@@ -20,7 +26,25 @@ public:
         float clipTime = 0; // seconds into the motion's clip
         float weight = 0;
     };
-    using EventSink = std::function<void(const std::string&)>;
+    // The listener of one advance's events, borrowed for the call rather than copied: a
+    // horde advances thousands of state machines a frame, few of which raise anything.
+    // Made from a named callable only, so it cannot outlive a temporary.
+    class EventSink {
+    public:
+        EventSink() = default;
+        template <class F>
+        requires(!std::is_same_v<std::remove_cv_t<F>, EventSink> &&
+                 std::is_invocable_v<const F&, const std::string&>)
+            EventSink(F& listener)
+            : _listener(&listener),
+              _call([](const void* l, const std::string& name) { (*static_cast<const F*>(l))(name); }) {}
+        explicit operator bool() const { return _call != nullptr; }
+        void operator()(const std::string& name) const { _call(_listener, name); }
+
+    private:
+        const void* _listener = nullptr;
+        void (*_call)(const void*, const std::string&) = nullptr;
+    };
 
     // Starts the set's default state. With a fade the pose blends from where it is;
     // values of parameters both sets share carry over.
@@ -47,9 +71,16 @@ public:
 
 private:
     void Enter(int state, float fadeSeconds);
-    bool Holds(const AnimationSet::Transition& t) const;
-    float StateLength() const;
-    void RaiseEvents(float from, float to, const EventSink& onEvent) const;
+    bool ConditionsHold(const AnimationSet::Transition& t) const;
+    // The state's length and the clip whose events it raises, for the parameters as they are.
+    void Measure();
+    // Fires the first transition that holds; when none does, waits until the earliest
+    // exit time not yet reached.
+    void CheckTransitions();
+    // False when the time reached is known to raise no event: still short of the next one.
+    bool EventMayFall(float to) const;
+    void NoteNextEvent(const AnimationClip& clip, float to);
+    void RaiseEvents(float from, float to, const EventSink& onEvent);
 
     std::shared_ptr<AnimationSet> _set;
     AnimatorParameters _parameters;
@@ -58,6 +89,18 @@ private:
     float _normalized = 0;
     float _fadeDuration = 0;
     float _fadeElapsed = 0;
+    // Kept from Measure while the state and parameters stay.
+    float _speed = 1;
+    float _length = AnimationClip::MinLength;
+    const AnimationClip* _eventClip = nullptr;
+    // No transition can fire before the state's time reaches this, unless a parameter changes.
+    float _quietUntil = 0;
+    // The next event of the clip after the last frame's time, within that frame's cycle.
+    float _nextEventAt = 0;
+    float _eventCycle = 0;
+    bool _measured = false;
+    bool _quiet = false;
+    bool _eventAhead = false;
     bool _fresh = true; // nothing of the state has played yet, so events at time 0 are still due
     bool _fadeStarted = false;
 };

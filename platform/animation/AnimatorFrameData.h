@@ -27,6 +27,10 @@ struct AnimatorFrameData {
     uint32_t bonesWritten = 0;
     unsigned rateSlot = 0;
     int band = 0;
+    // Where the animator's block of turns stands in each slower band's cycle (see
+    // AnimationSystem): its turn comes when that matches the frame's.
+    uint8_t farPhase = 0;
+    uint8_t hiddenPhase = 0;
     bool unscaledTime = false;
     bool cullOffscreen = true;
 };

@@ -3,7 +3,9 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <set>
 
@@ -31,6 +33,7 @@ AnimatorParameters& AnimatorParameters::operator=(const AnimatorParameters& othe
     }
     _set = other._set;
     _inline = other._inline;
+    _changed = true;
     _spilled.reset();
     if (other._spilled) {
         size_t count = other._set->Parameters().size();
@@ -55,6 +58,7 @@ void AnimatorParameters::Reset(const std::shared_ptr<AnimationSet>& set, const A
         }
     }
     _set = set.get();
+    _changed = true;
     _inline.fill(0);
     _spilled.reset();
     if (values.size() > InlineValues) {
@@ -62,6 +66,14 @@ void AnimatorParameters::Reset(const std::shared_ptr<AnimationSet>& set, const A
         std::copy(values.begin(), values.end(), _spilled.get());
     } else {
         std::copy(values.begin(), values.end(), _inline.begin());
+    }
+}
+
+void AnimatorParameters::Store(int index, float value) {
+    float& slot = Values()[static_cast<size_t>(index)];
+    if (std::bit_cast<uint32_t>(slot) != std::bit_cast<uint32_t>(value)) {
+        slot = value;
+        _changed = true;
     }
 }
 
@@ -85,35 +97,35 @@ int AnimatorParameters::Find(const std::string& name, Type a, Type b, const char
 void AnimatorParameters::SetFloat(const std::string& name, float value) {
     int i = Find(name, Type::Float, Type::Float, "SetFloat");
     if (i >= 0 && std::isfinite(value)) {
-        Values()[static_cast<size_t>(i)] = value;
+        Store(i, value);
     }
 }
 
 void AnimatorParameters::SetInteger(const std::string& name, int value) {
     int i = Find(name, Type::Int, Type::Int, "SetInteger");
     if (i >= 0) {
-        Values()[static_cast<size_t>(i)] = static_cast<float>(value);
+        Store(i, static_cast<float>(value));
     }
 }
 
 void AnimatorParameters::SetBool(const std::string& name, bool value) {
     int i = Find(name, Type::Bool, Type::Bool, "SetBool");
     if (i >= 0) {
-        Values()[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+        Store(i, value ? 1.0f : 0.0f);
     }
 }
 
 void AnimatorParameters::SetTrigger(const std::string& name) {
     int i = Find(name, Type::Trigger, Type::Trigger, "SetTrigger");
     if (i >= 0) {
-        Values()[static_cast<size_t>(i)] = 1;
+        Store(i, 1);
     }
 }
 
 void AnimatorParameters::ResetTrigger(const std::string& name) {
     int i = Find(name, Type::Trigger, Type::Trigger, "ResetTrigger");
     if (i >= 0) {
-        Values()[static_cast<size_t>(i)] = 0;
+        Store(i, 0);
     }
 }
 

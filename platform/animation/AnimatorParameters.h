@@ -32,7 +32,14 @@ public:
     bool GetBool(const std::string& name) const;
 
     float Value(int index) const { return Values()[static_cast<size_t>(index)]; }
-    void Clear(int index) { Values()[static_cast<size_t>(index)] = 0; }
+    void Clear(int index) { Store(index, 0); }
+    // Whether a value changed since the last call: until one does, the conditions over
+    // them hold as they did.
+    bool TakeChange() {
+        bool changed = _changed;
+        _changed = false;
+        return changed;
+    }
 
 private:
     // Index of the parameter, or -1 after the warning.
@@ -45,10 +52,13 @@ private:
     static constexpr size_t InlineValues = 8;
     float* Values() { return _spilled ? _spilled.get() : _inline.data(); }
     const float* Values() const { return _spilled ? _spilled.get() : _inline.data(); }
+    // A change is any change of the bits: -0 and 0 blend alike but are not the same value.
+    void Store(int index, float value);
 
     const AnimationSet* _set = nullptr;
     std::array<float, InlineValues> _inline {};
     std::unique_ptr<float[]> _spilled;
+    bool _changed = true;
 };
 
 } // namespace Platform

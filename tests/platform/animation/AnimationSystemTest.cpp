@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/jobs/JobSystem.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace Platform;
@@ -56,6 +57,70 @@ TEST_F(AnimationSystemTest, FarAnimatorsWriteTheirPoseInTurnsWhileTheirTimeRuns)
     Frames(1);
     for (Animator* a : far) {
         EXPECT_NEAR(Leg(*a), Leg(*near), 1e-3f);
+    }
+}
+
+// Animators made one after another take their turns in blocks; a rate set while they run
+// applies to every block at once.
+TEST_F(AnimationSystemTest, ANewFarRateTakesTheRunningAnimatorsTurnsAlong) {
+    AnimationSystem::Get().SetFocus({0, 0, 0});
+    AnimationSystem::Get().SetFarRate({30, 4, 150, 8});
+    std::vector<Animator*> far;
+    for (int i = 0; i < 300; ++i) { // several blocks of turns
+        far.push_back(At({100, 0, 0}));
+    }
+    Frames(8);
+    for (int interval : {2, 3, 1}) {
+        AnimationSystem::Get().SetFarRate({30, interval, 150, 8});
+        std::vector<int> writes(far.size());
+        for (int frame = 0; frame < 6; ++frame) {
+            Frames(1);
+            for (size_t i = 0; i < far.size(); ++i) {
+                writes[i] += far[i]->BonesWritten() > 0;
+            }
+        }
+        EXPECT_EQ(std::count(writes.begin(), writes.end(), 6 / interval), static_cast<long>(far.size()))
+            << "every " << interval << " frames";
+    }
+}
+
+// A far animator writes its pose only on its turns, but its state machine keeps step
+// with a near twin's on every frame, whichever frame of its turns a parameter is set on;
+// brought near, it is posed as its twin from its next turn on.
+TEST_F(AnimationSystemTest, AFarAnimatorKeepsStepWithANearTwinAndIsPosedAsItWhenNear) {
+    AnimationSystem::Get().SetFocus({0, 0, 0});
+    AnimationSystem::Get().SetFarRate({30, 8, 150, 8});
+    constexpr int Phases = 8;
+    std::vector<Animator*> near;
+    std::vector<Animator*> far;
+    for (int k = 0; k < Phases; ++k) {
+        near.push_back(At({5, 0, static_cast<float>(k)}));
+        far.push_back(At({100, 0, static_cast<float>(k)}));
+    }
+    Frames(3);
+    for (int frame = 0; frame < 3 * Phases; ++frame) {
+        if (frame < Phases) {
+            near[static_cast<size_t>(frame)]->SetBool("Dead", true);
+            far[static_cast<size_t>(frame)]->SetBool("Dead", true);
+        }
+        Frames(1);
+        for (size_t k = 0; k < near.size(); ++k) {
+            ASSERT_EQ(far[k]->CurrentStateName(), near[k]->CurrentStateName())
+                << "pair " << k << " frame " << frame;
+            ASSERT_EQ(far[k]->NormalizedTime(), near[k]->NormalizedTime())
+                << "pair " << k << " frame " << frame;
+        }
+    }
+    // A swinging pair: the far one comes near.
+    Animator* walker = At({5, 0, 0});
+    Animator* farWalker = At({100, 0, 0});
+    Frames(Phases);
+    farWalker->GetSceneObject()->GetTransform()->SetPosition({-5, 0, 0});
+    Frames(Phases);
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_GT(farWalker->BonesWritten(), 0u) << "frame " << frame;
+        EXPECT_NEAR(Leg(*farWalker), Leg(*walker), 1e-3f) << "frame " << frame;
     }
 }
 
