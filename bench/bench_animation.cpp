@@ -207,7 +207,14 @@ void BM_AnimateHorde(benchmark::State& state) {
     state.counters["bones/frame"] = benchmark::Counter(bones, benchmark::Counter::kAvgIterations);
     state.counters["animators"] = static_cast<double>(AnimationSystem::Get().ActiveCount());
 }
-BENCHMARK(BM_AnimateHorde)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// A fixed run of frames: the mix drifts as it plays (more of the horde lies dead), so a
+// count the timer chose would weigh a faster build with a lighter horde.
+#ifdef NDEBUG
+constexpr int MeasuredFrames = 1000;
+#else
+constexpr int MeasuredFrames = 3; // the sanitized test build only shows that it runs
+#endif
+BENCHMARK(BM_AnimateHorde)->Arg(2000)->Arg(5000)->Iterations(MeasuredFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
