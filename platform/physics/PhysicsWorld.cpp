@@ -731,7 +731,8 @@ void PhysicsWorld::Follow(size_t slot, const ObjectPose& pose) {
     obj->setWorldTransform(placed);
     if (!s.rigid) {
         // Only the simulation reads the interpolated pose, and it never moves a plain
-        // collider. Bullet itself only ever parks a collider whose box it computed.
+        // collider. Bullet changes the state of none but those it boxes itself (switching
+        // one off whose box grew too large), so the rest are woken only from rest.
         if (s.resting || s.box == PhysicsBody::Box::Bullet) {
             obj->forceActivationState(ACTIVE_TAG);
             s.resting = false;
