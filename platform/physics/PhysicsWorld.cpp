@@ -642,27 +642,6 @@ struct PhysicsWorld::ObjectPose {
 
 namespace {
 
-// How many slots ahead of the one being synced the sync asks the memory for what it will
-// touch: a horde's transforms, Bullet objects and proxies are far apart and rarely cached.
-constexpr size_t PrefetchAhead = 8;
-
-void Prefetch(const SyncSlot& s, bool triggers) {
-    if (s.leader) {
-        const char* t = reinterpret_cast<const char*>(s.transform);
-        for (size_t line = 0; line < sizeof(Transform); line += 64) {
-            __builtin_prefetch(t + line);
-        }
-    }
-    if (!s.resting && (triggers || !s.trigger)) { // a resting one that moves pays for its own misses
-        const char* o = reinterpret_cast<const char*>(s.object);
-        __builtin_prefetch(o, 1);
-        __builtin_prefetch(o + 64, 1);
-        const char* p = reinterpret_cast<const char*>(s.proxy);
-        __builtin_prefetch(p, 1);
-        __builtin_prefetch(p + 64);
-    }
-}
-
 bool ScaleMoved(const glm::vec3& now, const glm::vec3& built) {
     return glm::any(glm::greaterThan(glm::abs(now - built), glm::vec3(1e-5f)));
 }
@@ -670,11 +649,7 @@ bool ScaleMoved(const glm::vec3& now, const glm::vec3& built) {
 } // namespace
 
 void PhysicsWorld::SyncAll(bool triggers, bool careful, bool layersMoved) {
-    size_t count = _slots.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + PrefetchAhead < count) {
-            Prefetch(_slots[i + PrefetchAhead], triggers);
-        }
+    for (size_t i = 0; i < _slots.size(); ++i) {
         if (_slots[i].leader) {
             SyncObject(i, triggers, careful, layersMoved);
         }
