@@ -4,13 +4,20 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Platform {
 
-struct LayeredBroadphase::Proxy : btBroadphaseProxy {
+// Starts on a cache line: the tight box and the leaf's copy of its fattened box fill two
+// lines, so a proxy that stays inside its leaf costs no visit to the tree's node.
+struct alignas(64) LayeredBroadphase::Proxy : btBroadphaseProxy {
     using btBroadphaseProxy::btBroadphaseProxy;
     btDbvtNode* leaf = nullptr;
+    btDbvtVolume fat; // the leaf's volume, kept equal to it
     Tree* tree = nullptr;
+
+    static void* operator new(size_t size) { return ::operator new(size, std::align_val_t(alignof(Proxy))); }
+    static void operator delete(void* p) { ::operator delete(p, std::align_val_t(alignof(Proxy))); }
 };
 
 namespace {
@@ -93,7 +100,8 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     auto* object = static_cast<const btCollisionObject*>(userPtr);
     bool transparent = object != nullptr && IsSweepTransparent(object->getCollisionFlags());
     proxy->tree = &TreeFor(collisionFilterGroup, collisionFilterMask, transparent);
-    proxy->leaf = proxy->tree->dbvt.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    proxy->fat = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    proxy->leaf = proxy->tree->dbvt.insert(proxy->fat, proxy);
     FindPairs(*proxy);
     return proxy;
 }
@@ -111,7 +119,7 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aa
     btVector3 delta = aabbMin - proxy->m_aabbMin;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+    if (proxy->fat.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
         return;
     }
     // Fatten the leaf ahead of the proxy by room for its next few moves at this pace (at
@@ -124,8 +132,8 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aa
         btScalar room = std::min(std::abs(delta[axis]) * _settings.movesAhead, size[axis]);
         (delta[axis] > 0 ? above : below)[axis] += room;
     }
-    btDbvtVolume fat = btDbvtVolume::FromMM(aabbMin - below, aabbMax + above);
-    proxy->tree->dbvt.update(proxy->leaf, fat);
+    proxy->fat = btDbvtVolume::FromMM(aabbMin - below, aabbMax + above);
+    proxy->tree->dbvt.update(proxy->leaf, proxy->fat);
     _moved = true;
     FindPairs(*proxy);
 }
@@ -137,7 +145,7 @@ void LayeredBroadphase::FindPairs(Proxy& proxy) {
         if (tree->apart && (ownGroup || (tree->group & proxy.m_collisionFilterMask) == 0)) {
             continue;
         }
-        VisitLeaves(tree->dbvt, proxy.leaf->volume, _stack, [&](btBroadphaseProxy* other) {
+        VisitLeaves(tree->dbvt, proxy.fat, _stack, [&](btBroadphaseProxy* other) {
             if (other != &proxy) {
                 _pairs.addOverlappingPair(&proxy, other);
             }
@@ -193,10 +201,17 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 void LayeredBroadphase::DropSeparatedPairs(btDispatcher* dispatcher) {
     btBroadphasePairArray& pairs = _pairs.getOverlappingPairArray();
     // From the back: a removal moves the last pair into the freed place, which was already checked.
+    // The pairs lie in one array but their proxies all over the heap; ask for those a few
+    // pairs ahead while this one is compared.
+    constexpr int Ahead = 8;
     for (int i = pairs.size() - 1; i >= 0; --i) {
+        if (i >= Ahead) {
+            __builtin_prefetch(&static_cast<Proxy*>(pairs[i - Ahead].m_pProxy0)->fat);
+            __builtin_prefetch(&static_cast<Proxy*>(pairs[i - Ahead].m_pProxy1)->fat);
+        }
         auto* a = static_cast<Proxy*>(pairs[i].m_pProxy0);
         auto* b = static_cast<Proxy*>(pairs[i].m_pProxy1);
-        if (!Intersect(a->leaf->volume, b->leaf->volume)) {
+        if (!Intersect(a->fat, b->fat)) {
             _pairs.removeOverlappingPair(a, b, dispatcher);
         }
     }

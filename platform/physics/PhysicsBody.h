@@ -17,6 +17,7 @@ class Transform;
 
 // The physics world's record of one collider that is in it. Owned by the world;
 // the collider points at it while it is registered.
+// What each sync of its pose reads is copied into its slot (SyncSlot), at its index.
 struct PhysicsBody {
     Collider* collider = nullptr;
     ObjectHandle handle{};
@@ -26,16 +27,9 @@ struct PhysicsBody {
     uint32_t serial = 0;
     size_t index = 0;
     int layer = 0;
-    uint64_t syncedVersion = 0;
     glm::vec3 scale{1};
     bool shapeDirty = false;
     bool trigger = false;
-    // Put to sleep in Bullet after a step it did not move in; tracked here so resting
-    // colliders cost no visit to Bullet's object each frame.
-    bool resting = false;
-    // The step during which it last moved: one that moved since the last step stays awake
-    // for the next, however often it is synced before that.
-    uint64_t movedStep = 0;
     int contactCount = 0;
     // A character controller's capsule stands in the world's character grid while it is
     // upright and solid; this is its entry there.

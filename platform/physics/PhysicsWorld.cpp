@@ -269,6 +269,7 @@ void PhysicsWorld::Add(Collider& collider) {
     body->transform = collider.GetTransform();
     body->serial = _nextSerial++;
     body->index = _bodies.size();
+    _slots.emplace_back();
     CreateBody(*body);
     collider._body = body.get();
     for (auto& c : collider.GetSceneObject()->Components()) {
@@ -279,7 +280,18 @@ void PhysicsWorld::Add(Collider& collider) {
             break;
         }
     }
+    _slots.back().leader = body->sibling == body.get();
+    PhysicsBody& added = *body;
     _bodies.push_back(std::move(body));
+    LinkSlots(added);
+}
+
+void PhysicsWorld::LinkSlots(PhysicsBody& anyOnObject) {
+    PhysicsBody* b = &anyOnObject;
+    do {
+        _slots[b->index].next = static_cast<uint32_t>(b->sibling->index);
+        b = b->sibling;
+    } while (b != &anyOnObject);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -296,12 +308,23 @@ void PhysicsWorld::Remove(Collider& collider) {
         before = before->sibling;
     }
     before->sibling = body->sibling;
+    PhysicsBody* successor = body->sibling != body ? body->sibling : nullptr;
+    bool leader = _slots[body->index].leader;
     size_t index = body->index;
     if (index + 1 != _bodies.size()) {
         _bodies[index] = std::move(_bodies.back());
         _bodies[index]->index = index;
+        _slots[index] = _slots.back();
     }
     _bodies.pop_back();
+    _slots.pop_back();
+    if (successor != nullptr) {
+        _slots[successor->index].leader = _slots[successor->index].leader || leader;
+        LinkSlots(*successor);
+    }
+    if (index < _bodies.size()) {
+        LinkSlots(*_bodies[index]);
+    }
     Deliver(exits);
 }
 
@@ -330,8 +353,6 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     body.shapeDirty = false;
     body.trigger = c._isTrigger;
     DescribeBox(body);
-    body.resting = false;
-    body.syncedVersion = 0; // the first sync wakes it, so its pairs are tested at once
     btTransform pose = PoseOf(c, t);
     // The layer matrix lives in the broadphase masks, so ignored layer pairs are
     // rejected before any lookup of the colliders behind them.
@@ -374,6 +395,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
         }
         PlaceCharacter(body);
         ListSolid(body);
+        FillSlot(body);
         return;
     }
     body.rigidbody = nullptr;
@@ -386,6 +408,24 @@ void PhysicsWorld::CreateBody(PhysicsBody& body) {
     body.object = std::move(object);
     PlaceCharacter(body);
     ListSolid(body);
+    FillSlot(body);
+}
+
+void PhysicsWorld::FillSlot(PhysicsBody& body) {
+    SyncSlot& s = _slots[body.index];
+    s.transform = body.transform;
+    s.object = body.object.get();
+    s.proxy = body.object->getBroadphaseHandle();
+    s.syncedVersion = 0; // the first sync wakes it, so its pairs are tested at once
+    s.resting = false;
+    s.center = body.collider->Center();
+    s.scale = body.scale;
+    s.boxHalf = body.boxHalf;
+    s.box = body.box;
+    s.trigger = body.trigger;
+    s.rigid = body.rigidbody != nullptr;
+    s.character = body.character;
+    s.solid = body.solidSlot >= 0;
 }
 
 void PhysicsWorld::PlaceCharacter(PhysicsBody& body) {
@@ -550,10 +590,9 @@ void PhysicsWorld::SyncTransforms() {
     uint64_t layerChanges = SceneObject::LayerChanges();
     bool layersMoved = layerChanges != _seenLayerChanges;
     _seenLayerChanges = layerChanges;
+    bool careful = _rebuildPending || layersMoved;
     _rebuildPending = false;
-    for (size_t i = 0; i < _bodies.size(); ++i) {
-        SyncBody(*_bodies[i], layersMoved);
-    }
+    SyncAll(true, careful, layersMoved);
     _syncedVersion = Transform::LatestVersion();
     _sweepVersion = _syncedVersion;
 }
@@ -575,12 +614,7 @@ void PhysicsWorld::SyncForSweep() {
     }
     // Sweeps pass through triggers, which wait for the step or the next query: in a
     // horde every enemy carries one, and this runs before the first move of each frame.
-    for (size_t i = 0; i < _bodies.size(); ++i) {
-        PhysicsBody& b = *_bodies[i];
-        if (!b.trigger) {
-            SyncBody(b, false);
-        }
-    }
+    SyncAll(false, false, false);
     _sweepVersion = Transform::LatestVersion();
 }
 
@@ -600,64 +634,117 @@ void PhysicsWorld::CharacterMoved(Collider& character, uint64_t latestBefore, co
     _sweepVersion = Transform::LatestVersion();
 }
 
-void PhysicsWorld::SyncBody(PhysicsBody& b, bool layersMoved) {
-    Transform* t = b.transform;
-    uint64_t version = t->Version();
-    if (b.shapeDirty || (layersMoved && b.collider->GetSceneObject()->Layer() != b.layer)) {
-        Rebuild(*b.collider);
-        return;
-    }
-    btCollisionObject* obj = b.object.get();
-    if (version == b.syncedVersion) {
-        if (b.rigidbody == nullptr && !b.resting && b.movedStep != _steps) {
-            obj->forceActivationState(ISLAND_SLEEPING);
-            b.resting = true;
+// An object's world pose, read once for all the bodies on it.
+struct PhysicsWorld::ObjectPose {
+    const glm::mat4& localToWorld;
+    btMatrix3x3 basis;
+    glm::vec3 scale;
+    uint64_t version;
+};
+
+namespace {
+
+bool ScaleMoved(const glm::vec3& now, const glm::vec3& built) {
+    return glm::any(glm::greaterThan(glm::abs(now - built), glm::vec3(1e-5f)));
+}
+
+} // namespace
+
+void PhysicsWorld::SyncAll(bool triggers, bool careful, bool layersMoved) {
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        if (_slots[i].leader) {
+            SyncObject(i, triggers, careful, layersMoved);
         }
+    }
+}
+
+void PhysicsWorld::SyncObject(size_t leader, bool triggers, bool careful, bool layersMoved) {
+    Transform* t = _slots[leader].transform;
+    uint64_t version = t->Version();
+    bool moved = false;
+    size_t i = leader;
+    do {
+        if (careful) {
+            PhysicsBody& b = *_bodies[i];
+            if (b.shapeDirty || (layersMoved && b.collider->GetSceneObject()->Layer() != b.layer)) {
+                Rebuild(*b.collider);
+            }
+        }
+        SyncSlot& s = _slots[i];
+        if (triggers || !s.trigger) {
+            if (s.syncedVersion != version) {
+                moved = true;
+            } else if (!s.rigid && !s.resting && s.movedStep != _steps) {
+                s.object->forceActivationState(ISLAND_SLEEPING);
+                s.resting = true;
+            }
+        }
+        i = s.next;
+    } while (i != leader);
+    if (!moved) {
         return;
     }
-    b.syncedVersion = version;
-    b.movedStep = _steps;
-    glm::vec3 scale = t->LossyScale();
-    if (glm::any(glm::greaterThan(glm::abs(scale - b.scale), glm::vec3(1e-5f)))) {
-        Rebuild(*b.collider);
+    ObjectPose pose{t->LocalToWorldMatrix(), btMatrix3x3(BulletMath::ToBt(t->Rotation())), t->LossyScale(),
+                    version};
+    do {
+        const SyncSlot& s = _slots[i];
+        if ((triggers || !s.trigger) && s.syncedVersion != version) {
+            Follow(i, pose);
+        }
+        i = s.next;
+    } while (i != leader);
+}
+
+void PhysicsWorld::Follow(size_t slot, const ObjectPose& pose) {
+    SyncSlot& s = _slots[slot];
+    s.syncedVersion = pose.version;
+    s.movedStep = _steps;
+    if (ScaleMoved(pose.scale, s.scale)) {
+        Rebuild(*_bodies[slot]->collider);
         return;
     }
-    btTransform pose = PoseOf(*b.collider, b.transform);
-    obj->setWorldTransform(pose);
-    if (b.rigidbody == nullptr) {
-        // Only the simulation reads the interpolated pose, and it never moves a plain collider.
-        obj->forceActivationState(ACTIVE_TAG);
-        b.resting = false;
+    btCollisionObject* obj = s.object;
+    btTransform placed(pose.basis, BulletMath::ToBt(glm::vec3(pose.localToWorld * glm::vec4(s.center, 1))));
+    obj->setWorldTransform(placed);
+    if (!s.rigid) {
+        // Only the simulation reads the interpolated pose, and it never moves a plain
+        // collider. Bullet changes the state of none but those it boxes itself (switching
+        // one off whose box grew too large), so the rest are woken only from rest.
+        if (s.resting || s.box == PhysicsBody::Box::Bullet) {
+            obj->forceActivationState(ACTIVE_TAG);
+            s.resting = false;
+        }
     } else {
-        obj->setInterpolationWorldTransform(pose);
-        if (b.IsDynamic()) {
+        obj->setInterpolationWorldTransform(placed);
+        if (_bodies[slot]->IsDynamic()) {
             obj->activate(true);
         }
     }
-    UpdateBox(b);
-    PlaceCharacter(b);
-    _solidsChanged = _solidsChanged || b.solidSlot >= 0;
+    UpdateBox(slot, pose);
+    if (s.character) {
+        PlaceCharacter(*_bodies[slot]);
+    }
+    _solidsChanged = _solidsChanged || s.solid;
 }
 
-void PhysicsWorld::UpdateBox(PhysicsBody& b) {
-    btCollisionObject* obj = b.object.get();
+void PhysicsWorld::UpdateBox(size_t slot, const ObjectPose& pose) {
+    const SyncSlot& s = _slots[slot];
+    btCollisionObject* obj = s.object;
     // The capsules and spheres a horde is made of are boxed as Bullet boxes them, without
     // its two virtual calls; the rest, and bodies the simulation moves, go through Bullet.
-    if (b.box == PhysicsBody::Box::Bullet || b.IsDynamic()) {
+    if (s.box == PhysicsBody::Box::Bullet || (s.rigid && _bodies[slot]->IsDynamic())) {
         _world->updateSingleAabb(obj);
         return;
     }
-    const btTransform& pose = obj->getWorldTransform();
-    btVector3 extent = BulletMath::ToBt(b.boxHalf);
-    if (b.box != PhysicsBody::Box::Sphere) {
-        btMatrix3x3 turned = pose.getBasis().absolute();
+    const btVector3& origin = obj->getWorldTransform().getOrigin();
+    btVector3 extent = BulletMath::ToBt(s.boxHalf);
+    if (s.box != PhysicsBody::Box::Sphere) {
+        btMatrix3x3 turned = pose.basis.absolute();
         extent = extent.dot3(turned[0], turned[1], turned[2]);
     }
-    btVector3 min = pose.getOrigin() - extent;
-    btVector3 max = pose.getOrigin() + extent;
     btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    _bullet->broadphase.LayeredBroadphase::setAabb(obj->getBroadphaseHandle(), min - threshold,
-                                                   max + threshold, &_bullet->dispatcher);
+    _bullet->broadphase.LayeredBroadphase::setAabb(s.proxy, origin - extent - threshold,
+                                                   origin + extent + threshold, &_bullet->dispatcher);
 }
 
 void PhysicsWorld::PullDynamicBodies() {
@@ -679,7 +766,7 @@ void PhysicsWorld::PullDynamicBodies() {
         PlaceCharacter(*b);
     }
     for (PhysicsBody* b : _dynamic) {
-        b->syncedVersion = b->transform->Version();
+        _slots[b->index].syncedVersion = b->transform->Version();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/SolidGrid.h"
+#include "platform/physics/SyncSlot.h"
 
 #include <array>
 #include <glm/vec3.hpp>
@@ -116,8 +117,15 @@ private:
     void AdoptSceneColliders();
     void CreateBody(PhysicsBody& body);
     void DestroyBody(PhysicsBody& body);
-    void SyncBody(PhysicsBody& body, bool layersMoved);
-    void UpdateBox(PhysicsBody& body);
+    struct ObjectPose;
+    // Brings every body up to date with its object's transform; sweeps leave out the triggers.
+    // `careful` also rebuilds the bodies whose shape or layer changed.
+    void SyncAll(bool triggers, bool careful, bool layersMoved);
+    void SyncObject(size_t leader, bool triggers, bool careful, bool layersMoved);
+    void Follow(size_t slot, const ObjectPose& pose);
+    void UpdateBox(size_t slot, const ObjectPose& pose);
+    void FillSlot(PhysicsBody& body);
+    void LinkSlots(PhysicsBody& anyOnObject);
     void DescribeBox(PhysicsBody& body);
     void PlaceCharacter(PhysicsBody& body);
     void ListSolid(PhysicsBody& body);
@@ -134,6 +142,7 @@ private:
     std::unique_ptr<Bullet> _bullet;
     btDiscreteDynamicsWorld* _world = nullptr;
     std::vector<std::unique_ptr<PhysicsBody>> _bodies;
+    std::vector<SyncSlot> _slots;       // one per body, at its index
     std::vector<PhysicsBody*> _dynamic; // bodies whose pose the simulation drives
     std::vector<CharacterJoint*> _joints;
     ContactTracker _contacts;
