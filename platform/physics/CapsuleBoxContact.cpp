@@ -170,11 +170,7 @@ PairContact CapsuleBoxContact::Between(const btCapsuleShape& capsule, const btTr
         distance = -(out.depth + rounding);
         point = segment.Deepest(normal) + normal * (out.depth + box.getMargin());
     }
-    PairContact contact;
-    contact.normalOnB = boxPose.getBasis() * normal;
-    contact.pointOnB = boxPose(point);
-    contact.distance = distance;
-    return contact;
+    return PairContact::InFrame(boxPose, normal, point, distance);
 }
 
 } // namespace Platform

@@ -48,11 +48,7 @@ PairContact SphereBoxContact::Between(const btSphereShape& sphere, const btTrans
         distance = -(depth + rounding);
         point = center + normal * (depth + margin);
     }
-    PairContact contact;
-    contact.normalOnB = boxPose.getBasis() * normal;
-    contact.pointOnB = boxPose(point);
-    contact.distance = distance;
-    return contact;
+    return PairContact::InFrame(boxPose, normal, point, distance);
 }
 
 } // namespace Platform
