@@ -5,11 +5,12 @@
 // them to memory that asks, which is the default policy); metadata_thp:auto does the same for
 // its own bookkeeping once that grows past a page or two.
 //
-// dirty_decay_ms:1000 and muzzy_decay_ms:0 hand freed pages back within a second instead of
-// ten: a restart frees a whole horde at once, and with the default delay the next level's
-// horde was allocated while the last one's pages were still held (about 7 MB more at the
-// peak of a 5,000-enemy run), for no measurable gain in frame time.
+// dirty_decay_ms:0 and muzzy_decay_ms:0 hand freed pages back at once: a restart frees a
+// whole horde and builds the next one within the same second, so any delay lets the new
+// horde land beside the old one's pages, and that overlap is the run's resident peak (a
+// one-second delay still added 7 to 15 MB to a 5,000-enemy run). Play frees little between
+// restarts, so the frames do not pay for the prompt return.
 extern "C" {
 extern const char* malloc_conf;
-const char* malloc_conf = "thp:always,metadata_thp:auto,dirty_decay_ms:1000,muzzy_decay_ms:0";
+const char* malloc_conf = "thp:always,metadata_thp:auto,dirty_decay_ms:0,muzzy_decay_ms:0";
 }
