@@ -10,8 +10,10 @@ void EnemyLayers::Apply(int enemyLayer) {
         return;
     }
     world->IgnoreLayerCollision(enemyLayer, enemyLayer);
-    if (enemyLayer != RagdollLayer) {
-        world->IgnoreLayerCollision(RagdollLayer, enemyLayer);
+    for (int other : {RagdollLayer, PickupLayer}) {
+        if (enemyLayer != other) {
+            world->IgnoreLayerCollision(other, enemyLayer);
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-static_assert(sizeof(SceneObject) <= 96, "a scene object fits the allocator's 96-byte size");
+static_assert(sizeof(SceneObject) <= 80, "a scene object fits the allocator's 80-byte size");
 
 namespace {
 void SetSceneOfTree(SceneObject& root, Scene* scene);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/ComponentTraits.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -63,7 +64,7 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const ComponentList& Components() const { return _components; }
 
     // Visits this object and its descendants depth-first.
     void ForEachInTree(const std::function<void(SceneObject&)>& visit);
@@ -92,8 +93,8 @@ private:
     static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out);
     template <class T> static T* FindInChildren(const SceneObject& o, bool includeInactive);
 
-    // Packed to 96 bytes: a horde has hundreds of thousands of objects, and the allocator
-    // rounds anything bigger up to its next size.
+    // Packed to 80 bytes: a horde has hundreds of thousands of objects, and the allocator
+    // rounds anything bigger up to its next size (96).
     std::string _name;
     uint32_t _hostIndex = 0;
     uint8_t _layer = 0; // 0 to 31
@@ -103,7 +104,7 @@ private:
     bool _destroyRequested : 1 = false;
     static inline uint64_t _layerChanges = 0;
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components; // the transform is the first
+    ComponentList _components; // the transform is the first
     Scene* _scene = nullptr;
 };
 

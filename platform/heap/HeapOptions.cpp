@@ -5,11 +5,13 @@
 // them to memory that asks, which is the default policy); metadata_thp:auto does the same for
 // its own bookkeeping once that grows past a page or two.
 //
-// dirty_decay_ms:1000 and muzzy_decay_ms:0 hand freed pages back within a second instead of
-// ten: a restart frees a whole horde at once, and with the default delay the next level's
-// horde was allocated while the last one's pages were still held (about 7 MB more at the
-// peak of a 5,000-enemy run), for no measurable gain in frame time.
+// dirty_decay_ms:100 and muzzy_decay_ms:0 hand freed pages back within a tenth of a
+// second: a restart frees a whole horde and builds the next one over the following second,
+// so a longer delay lets the new horde land beside the old one's pages, and that overlap
+// was the run's resident peak (a one-second delay added 7 to 15 MB to a 5,000-enemy run).
+// No delay at all costs the frames instead: buffers freed and made again every frame were
+// handed back and faulted in each time (25 page returns a frame in a 5,000 horde).
 extern "C" {
 extern const char* malloc_conf;
-const char* malloc_conf = "thp:always,metadata_thp:auto,dirty_decay_ms:1000,muzzy_decay_ms:0";
+const char* malloc_conf = "thp:always,metadata_thp:auto,dirty_decay_ms:100,muzzy_decay_ms:0";
 }

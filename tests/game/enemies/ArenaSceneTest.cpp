@@ -1,6 +1,7 @@
 #include "GameRegistration.h"
 #include "game/enemies/EnemiesController.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/ExperiencesItem.h"
 #include "game/enemies/ExperiencesPool.h"
 #include "game/enemies/Heart.h"
 #include "game/enemies/HeartsSpawner.h"
@@ -122,6 +123,25 @@ TEST_F(ArenaSceneTest, ThePickupsAreAuthoredWithTheirPools) {
     EXPECT_FLOAT_EQ(spawner->Hearts()->Pool()[0]->HealthValue(), 40);
     for (const std::string& w : _log.Messages(Platform::LogLevel::Warning)) {
         ADD_FAILURE() << w;
+    }
+}
+
+// Only the hero collects: the enemies' layer ignores the pickups', which the hero's still meets.
+TEST_F(ArenaSceneTest, EnemiesPassOverThePickupsWhichTheHeroStillMeets) {
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->EnemiesController()->Pool(), nullptr);
+    int enemies = level->EnemiesController()->Pool()->Prefab()->GetSceneObject()->Layer();
+    Platform::SceneObject* hero = Platform::PrefabLibrary::Load("prefabs/hero.prefab.json");
+    ASSERT_NE(hero, nullptr);
+    Platform::SceneObject* hearts = Platform::SceneObject::Find("Hearts");
+    ASSERT_NE(hearts, nullptr);
+    const Platform::SceneObject* pickups[] = {
+        level->ExperiencesPool()->Items()->Pool().at(0)->GetSceneObject(),
+        hearts->GetComponent<HeartsSpawner>()->Hearts()->Pool().at(0)->GetSceneObject()};
+    for (const Platform::SceneObject* pickup : pickups) {
+        EXPECT_TRUE(_world.GetIgnoreLayerCollision(pickup->Layer(), enemies)) << pickup->Name();
+        EXPECT_FALSE(_world.GetIgnoreLayerCollision(pickup->Layer(), hero->Layer())) << pickup->Name();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "game/enemies/EnemyLayers.h"
 #include "game/enemies/ExperiencesItem.h"
 #include "game/enemies/ExperiencesPool.h"
 #include "game/enemies/Heart.h"
@@ -147,6 +148,34 @@ TEST_F(PickupsTest, AnItemGrantsItsExperienceAtTheTouchThenFliesIntoTheHeroAndRe
     EXPECT_EQ(pool->SpawnExperiencesItem({6, 0.5f, 0}), item);
     Frames(1);
     EXPECT_TRUE(item->IsCollectable());
+}
+
+// Only the hero collects: an item lying under enemies makes no contact with them, which
+// in a horde would be a pair per enemy standing on it, and the hero still picks it up.
+TEST_F(PickupsTest, AnItemUnderEnemiesTouchesOnlyTheHero) {
+    constexpr int EnemyLayer = 9;
+    Game::EnemyLayers::Apply(EnemyLayer);
+    Play();
+    ExperiencesPool* pool = MakeExperiencesPool(2);
+    pool->Items()->Prefab()->GetSceneObject()->SetLayer(EnemyLayers::PickupLayer);
+    ExperiencesItem* item = pool->SpawnExperiencesItem({4, 0.5f, 0});
+    ASSERT_NE(item, nullptr);
+    item->GetSceneObject()->SetLayer(EnemyLayers::PickupLayer);
+    SceneObject* enemy = SceneObject::Create("Enemy");
+    enemy->SetLayer(EnemyLayer);
+    enemy->GetTransform()->SetPosition({4, 0.5f, 0});
+    auto* body = enemy->AddComponent<Platform::SphereCollider>();
+    body->SetRadius(0.5f);
+    body->SetIsTrigger(true);
+    Frames(3);
+    const Platform::Collider* trigger = item->GetComponent<Platform::Collider>();
+    for (const Platform::ContactPair& pair : _world->Contacts()) {
+        EXPECT_FALSE((pair.a == body && pair.b == trigger) || (pair.a == trigger && pair.b == body));
+    }
+
+    item->GetTransform()->SetPosition({0.5f, 0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(_hero->Experiences()->CurrentExperiences(), 2);
 }
 
 TEST_F(PickupsTest, AnItemSpinsOncePerSecondAboutTheVertical) {
