@@ -176,11 +176,11 @@ bool AnimationSystem::Due(AnimatorFrameData& animator) {
 }
 
 void AnimationSystem::WakeForNewHooks() {
-    uint64_t made = IAnimatorIk::Made();
-    if (made == _hooksSeen) {
+    uint64_t generation = IAnimatorIk::Generation();
+    if (generation == _hooksSeen) {
         return;
     }
-    _hooksSeen = made;
+    _hooksSeen = generation;
     for (AnimatorFrameData* a : _animators) {
         if (a != nullptr) {
             a->poseHeld = false;
@@ -284,7 +284,6 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
         if (k + TableAhead < _posing.size()) {
             if (const AnimatorFrameData* ahead = _animators[_posing[k + TableAhead]]) {
                 ahead->owner->_pose.PrefetchTable();
-                PrefetchRange(ahead->owner->GetSceneObject(), sizeof(SceneObject));
             }
         }
         if (k + PrefetchAhead < _posing.size()) {

@@ -90,7 +90,7 @@ private:
     // Whether the animator's pose is looked at this frame: on its turn, unless it is held.
     bool Due(AnimatorFrameData& animator);
     bool Looks(const AnimatorFrameData& animator) const;
-    // An IK hook made anywhere since the last tick may sit beside a held pose.
+    // An IK hook made or destroyed anywhere since the last tick may sit beside a held pose.
     void WakeForNewHooks();
     // With threads to share it, the poses due are sampled side by side before they are
     // written in order; alone, each is sampled as it is written.

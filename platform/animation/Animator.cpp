@@ -129,6 +129,11 @@ void Animator::BindBones() {
 }
 
 void Animator::FindIkHooks() {
+    uint64_t generation = IAnimatorIk::Generation();
+    if (generation == _hooksGeneration) {
+        return;
+    }
+    _hooksGeneration = generation;
     const auto& components = GetSceneObject()->Components();
     if (components.size() == _componentsSeen) {
         return;

@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/reflect/MethodBinder.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -143,6 +144,8 @@ private:
     float _pendingFade = 0;
     std::vector<IAnimatorIk*> _ikHooks;
     size_t _componentsSeen = 0;
+    // IAnimatorIk::Generation() when the hooks were last looked for.
+    uint64_t _hooksGeneration = static_cast<uint64_t>(-1);
     // The animation system's place for it, read only as animators come and go.
     size_t _systemIndex = static_cast<size_t>(-1);
 };
