@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -206,6 +207,9 @@ void BM_AnimateHorde(benchmark::State& state) {
     state.counters["bones/s"] = benchmark::Counter(bones, benchmark::Counter::kIsRate);
     state.counters["bones/frame"] = benchmark::Counter(bones, benchmark::Counter::kAvgIterations);
     state.counters["animators"] = static_cast<double>(AnimationSystem::Get().ActiveCount());
+    // Those lying still at the end, whose pose the phase no longer looks at.
+    state.counters["held"] = static_cast<double>(std::count_if(horde.animators.begin(), horde.animators.end(),
+                                                               [](Animator* a) { return a->PoseHeld(); }));
 }
 // A fixed run of frames: the mix drifts as it plays (more of the horde lies dead), so a
 // count the timer chose would weigh a faster build with a lighter horde.

@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorFrameData.h"
+#include "platform/animation/IAnimatorIk.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -161,6 +162,32 @@ bool AnimationSystem::ShouldSample(AnimatorFrameData& animator) {
     return !cull || _visible(at, VisibilityRadius);
 }
 
+bool AnimationSystem::Looks(const AnimatorFrameData& animator) const {
+    return !animator.poseHeld && TurnOf(animator, animator.band);
+}
+
+bool AnimationSystem::Due(AnimatorFrameData& animator) {
+    if (animator.poseHeld) {
+        // Its band is worked out afresh the moment it wakes, wherever it went meanwhile.
+        animator.band = NearBand;
+        return false;
+    }
+    return ShouldSample(animator);
+}
+
+void AnimationSystem::WakeForNewHooks() {
+    uint64_t generation = IAnimatorIk::Generation();
+    if (generation == _hooksSeen) {
+        return;
+    }
+    _hooksSeen = generation;
+    for (AnimatorFrameData* a : _animators) {
+        if (a != nullptr) {
+            a->poseHeld = false;
+        }
+    }
+}
+
 void AnimationSystem::SamplePoses() {
     _sampleAt.clear();
     _sampledAhead = 0;
@@ -213,6 +240,7 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     _hiddenPhase = phaseOf(_rate.hiddenInterval);
     _bonesWritten = 0;
     _posing.clear();
+    WakeForNewHooks();
     // First every state machine (cheap, and what raises the clip events), then the poses
     // of those due one, so the bones of the next few can be fetched while one is written.
     size_t count = _animators.size(); // animators enabled during the tick start next frame
@@ -220,14 +248,14 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
         // The models of a horde lie far apart: the one a turn will read is fetched ahead.
         if (i + ModelAhead < count) {
             const AnimatorFrameData* ahead = _animators[i + ModelAhead];
-            if (ahead != nullptr && TurnOf(*ahead, ahead->band) && ahead->model != nullptr) {
+            if (ahead != nullptr && Looks(*ahead) && ahead->model != nullptr) {
                 PrefetchRange(ahead->model, sizeof(Transform));
             }
         }
         // Its position is checked against its parent's version, once the model has arrived.
         if (i + ParentAhead < count) {
             const AnimatorFrameData* ahead = _animators[i + ParentAhead];
-            if (ahead != nullptr && TurnOf(*ahead, ahead->band) && ahead->model != nullptr) {
+            if (ahead != nullptr && Looks(*ahead) && ahead->model != nullptr) {
                 if (const Transform* parent = ahead->model->Parent()) {
                     Transform::PrefetchVersion(parent);
                 }
@@ -239,7 +267,7 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
         }
         float dt = a->unscaledTime ? unscaledDeltaTime : deltaTime;
         bool pose = false;
-        SceneHost::Guard("Animator", a->owner, [&] { pose = Animator::Advance(*a, dt) && ShouldSample(*a); });
+        SceneHost::Guard("Animator", a->owner, [&] { pose = Animator::Advance(*a, dt) && Due(*a); });
         if (pose) {
             _posing.push_back(i);
         }
@@ -256,7 +284,6 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
         if (k + TableAhead < _posing.size()) {
             if (const AnimatorFrameData* ahead = _animators[_posing[k + TableAhead]]) {
                 ahead->owner->_pose.PrefetchTable();
-                PrefetchRange(ahead->owner->GetSceneObject(), sizeof(SceneObject));
             }
         }
         if (k + PrefetchAhead < _posing.size()) {

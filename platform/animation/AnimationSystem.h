@@ -87,6 +87,11 @@ private:
     void PlaceInTurns(AnimatorFrameData& animator) const;
     bool TurnOf(const AnimatorFrameData& animator, int band) const;
     bool ShouldSample(AnimatorFrameData& animator);
+    // Whether the animator's pose is looked at this frame: on its turn, unless it is held.
+    bool Due(AnimatorFrameData& animator);
+    bool Looks(const AnimatorFrameData& animator) const;
+    // An IK hook made or destroyed anywhere since the last tick may sit beside a held pose.
+    void WakeForNewHooks();
     // With threads to share it, the poses due are sampled side by side before they are
     // written in order; alone, each is sampled as it is written.
     void SamplePoses();
@@ -128,6 +133,7 @@ private:
     uint8_t _hiddenPhase = 0;
     size_t _bonesWritten = 0;
     size_t _sampledAhead = 0;
+    uint64_t _hooksSeen = 0;
     std::optional<glm::vec3> _focus;
     FarRate _rate;
     VisibilityTest _visible;

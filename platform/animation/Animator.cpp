@@ -125,10 +125,15 @@ void Animator::BindBones() {
         }
     }
     _frame->controller.SetSet(_frame->set, fade ? _pendingFade : 0.0f);
-    _settledPoseWritten = false;
+    _frame->poseHeld = false;
 }
 
 void Animator::FindIkHooks() {
+    uint64_t generation = IAnimatorIk::Generation();
+    if (generation == _hooksGeneration) {
+        return;
+    }
+    _hooksGeneration = generation;
     const auto& components = GetSceneObject()->Components();
     if (components.size() == _componentsSeen) {
         return;
@@ -172,16 +177,19 @@ bool Animator::Advance(AnimatorFrameData& frame, float seconds) {
         return false;
     }
     auto raise = [&frame](const std::string& name) { frame.owner->OnClipEvent.Raise(name); };
+    uint32_t entries = frame.controller.Entries();
     frame.controller.Advance(seconds, raise);
+    if (frame.controller.Entries() != entries) {
+        frame.poseHeld = false;
+    }
     if (frame.controller.TakeFadeStart()) {
-        frame.owner->_pose.Snapshot();
-        frame.owner->_settledPoseWritten = false;
+        frame.owner->_pose.Snapshot(*frame.owner->GetTransform());
     }
     return true;
 }
 
 bool Animator::SamplePose(Transform::LocalPose* out) const {
-    if (_pose.BoneCount() == 0 || (_frame->controller.Settled() && _settledPoseWritten)) {
+    if (_pose.BoneCount() == 0 || _frame->poseHeld) {
         return false;
     }
     AnimatorController::WeightedMotion motions[2];
@@ -195,10 +203,9 @@ bool Animator::SamplePose(Transform::LocalPose* out) const {
 
 void Animator::WritePose(std::span<const Transform::LocalPose> sampled) {
     FindIkHooks();
-    bool settled = _frame->controller.Settled();
     // A pose held at the end of a once-only clip is written once; IK moves it every
     // frame from the sampled pose, so with hooks it is written every time.
-    if (settled && _settledPoseWritten && _ikHooks.empty() && !_ik.Active() && !_ik.HasMovedBones()) {
+    if (_frame->poseHeld && _ikHooks.empty() && !_ik.Active() && !_ik.HasMovedBones()) {
         return;
     }
     _ik.Restore();
@@ -210,8 +217,9 @@ void Animator::WritePose(std::span<const Transform::LocalPose> sampled) {
         _pose.Apply(*GetTransform(), motions, count, _frame->controller.FadeWeight());
     }
     _frame->bonesWritten = static_cast<uint32_t>(_pose.BoneCount());
-    _settledPoseWritten = settled;
     RunIk();
+    _frame->poseHeld =
+        _frame->controller.Settled() && _ikHooks.empty() && !_ik.Active() && !_ik.HasMovedBones();
 }
 
 } // namespace Platform

@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/reflect/MethodBinder.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -60,12 +61,31 @@ public:
     bool IsInTransition() const { return _frame->controller.InFade(); }
 
     // IK goals, read by the solve after each sampled pose; set them from an IAnimatorIk hook.
-    void SetIkPosition(IkGoal goal, const glm::vec3& position) { _ik.SetPosition(goal, position); }
-    void SetIkRotation(IkGoal goal, const glm::quat& rotation) { _ik.SetRotation(goal, rotation); }
-    void SetIkPositionWeight(IkGoal goal, float weight) { _ik.SetPositionWeight(goal, weight); }
-    void SetIkRotationWeight(IkGoal goal, float weight) { _ik.SetRotationWeight(goal, weight); }
-    void SetLookAtPosition(const glm::vec3& position) { _ik.SetLookAtPosition(position); }
-    void SetLookAtWeight(float weight) { _ik.SetLookAtWeight(weight); }
+    // Any of them wakes a held pose: the goals move it on its next write.
+    void SetIkPosition(IkGoal goal, const glm::vec3& position) {
+        _ik.SetPosition(goal, position);
+        _frame->poseHeld = false;
+    }
+    void SetIkRotation(IkGoal goal, const glm::quat& rotation) {
+        _ik.SetRotation(goal, rotation);
+        _frame->poseHeld = false;
+    }
+    void SetIkPositionWeight(IkGoal goal, float weight) {
+        _ik.SetPositionWeight(goal, weight);
+        _frame->poseHeld = false;
+    }
+    void SetIkRotationWeight(IkGoal goal, float weight) {
+        _ik.SetRotationWeight(goal, weight);
+        _frame->poseHeld = false;
+    }
+    void SetLookAtPosition(const glm::vec3& position) {
+        _ik.SetLookAtPosition(position);
+        _frame->poseHeld = false;
+    }
+    void SetLookAtWeight(float weight) {
+        _ik.SetLookAtWeight(weight);
+        _frame->poseHeld = false;
+    }
     const AnimatorIk& Ik() const { return _ik; }
 
     bool UnscaledTime() const { return _frame->unscaledTime; }
@@ -82,6 +102,9 @@ public:
     void Step(float seconds, bool sample);
     // Bones written by the last Step (0 when it did not sample).
     size_t BonesWritten() const { return _frame->bonesWritten; }
+    // Whether the pose on the bones is the last the playing state can give, so the
+    // animation phase leaves it alone until something changes (see AnimatorFrameData).
+    bool PoseHeld() const { return _frame->poseHeld; }
 
     // Posing the character for a picture (far characters' pictures are taken in a few
     // poses of a cycle): the bones' local poses to put back afterwards, and the pose of
@@ -119,9 +142,10 @@ private:
     AnimatorPose _pose;
     AnimatorIk _ik;
     float _pendingFade = 0;
-    bool _settledPoseWritten = false;
     std::vector<IAnimatorIk*> _ikHooks;
     size_t _componentsSeen = 0;
+    // IAnimatorIk::Generation() when the hooks were last looked for.
+    uint64_t _hooksGeneration = static_cast<uint64_t>(-1);
     // The animation system's place for it, read only as animators come and go.
     size_t _systemIndex = static_cast<size_t>(-1);
 };

@@ -31,6 +31,7 @@ const std::string& AnimatorController::CurrentStateName() const {
 
 void AnimatorController::Enter(int state, float fadeSeconds) {
     _state = state;
+    ++_entries;
     _normalized = 0;
     _fresh = true;
     _measured = false;

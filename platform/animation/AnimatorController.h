@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationSet.h"
 #include "platform/animation/AnimatorParameters.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -34,8 +35,7 @@ public:
         EventSink() = default;
         template <class F>
         requires(!std::is_same_v<std::remove_cv_t<F>, EventSink> &&
-                 std::is_invocable_v<const F&, const std::string&>)
-            EventSink(F& listener)
+                 std::is_invocable_v<const F&, const std::string&>) EventSink(F& listener)
             : _listener(&listener),
               _call([](const void* l, const std::string& name) { (*static_cast<const F*>(l))(name); }) {}
         explicit operator bool() const { return _call != nullptr; }
@@ -68,6 +68,9 @@ public:
     int ActiveMotions(WeightedMotion (&out)[2]) const;
     // A once-only clip played to its end with no fade: the pose no longer changes.
     bool Settled() const;
+    // Counts the states entered (the set's default included): a pose held at the end of
+    // one state is not the pose of the next, even where no fade joins them.
+    uint32_t Entries() const { return _entries; }
 
 private:
     void Enter(int state, float fadeSeconds);
@@ -98,6 +101,7 @@ private:
     // The next event of the clip after the last frame's time, within that frame's cycle.
     float _nextEventAt = 0;
     float _eventCycle = 0;
+    uint32_t _entries = 0;
     bool _measured = false;
     bool _quiet = false;
     bool _eventAhead = false;

@@ -33,6 +33,10 @@ struct AnimatorFrameData {
     uint8_t hiddenPhase = 0;
     bool unscaledTime = false;
     bool cullOffscreen = true;
+    // The pose written is the last the playing state can give (a once-only clip held at
+    // its end, with no IK): until the state machine enters a state, the bones are bound
+    // anew or IK is asked for, the animation phase neither looks at nor writes it.
+    bool poseHeld = false;
 };
 
 } // namespace Platform

@@ -42,20 +42,21 @@ constexpr std::array<Limb, 4> Limbs{{{"LeftUpperLeg", "LeftLowerLeg", "LeftFoot"
 
 void AnimatorIk::SetPositionWeight(IkGoal goal, float weight) {
     At(goal).positionWeight = Weight(weight);
+    Reweigh();
 }
 void AnimatorIk::SetRotationWeight(IkGoal goal, float weight) {
     At(goal).rotationWeight = Weight(weight);
+    Reweigh();
 }
 void AnimatorIk::SetLookAtWeight(float weight) {
     _lookAtWeight = Weight(weight);
+    Reweigh();
 }
 
-bool AnimatorIk::Active() const {
-    if (_lookAtWeight > 0) {
-        return true;
-    }
-    return std::any_of(_goals.begin(), _goals.end(),
-                       [](const Goal& g) { return g.positionWeight > 0 || g.rotationWeight > 0; });
+void AnimatorIk::Reweigh() {
+    _weighted = _lookAtWeight > 0 || std::any_of(_goals.begin(), _goals.end(), [](const Goal& g) {
+                    return g.positionWeight > 0 || g.rotationWeight > 0;
+                });
 }
 
 void AnimatorIk::Remember(Transform* bone) {

@@ -31,7 +31,7 @@ public:
     float LookAtWeight() const { return _lookAtWeight; }
 
     // Any weight above 0.
-    bool Active() const;
+    bool Active() const { return _weighted; }
     // Finds the limbs under `root` by the rig's bone names and moves them toward the
     // goals, remembering the pose it changed.
     void Solve(Transform& root);
@@ -52,14 +52,20 @@ private:
 
     void Remember(Transform* bone);
 
-    std::array<Goal, 4> _goals{};
+    // Whether any weight is above 0, kept as they are set: every pose write asks, and
+    // the goals span three cache lines.
+    void Reweigh();
+
     struct Moved {
         Ref<Transform> bone;
         glm::quat localRotation;
     };
+    // What each write reads comes first; the goals only while some weight is set.
     std::vector<Moved> _moved;
-    glm::vec3 _lookAt{0};
+    bool _weighted = false;
     float _lookAtWeight = 0;
+    glm::vec3 _lookAt{0};
+    std::array<Goal, 4> _goals{};
 };
 
 } // namespace Platform

@@ -151,12 +151,15 @@ void AnimatorPose::Prefetch() const {
     }
 }
 
-void AnimatorPose::Snapshot() {
+void AnimatorPose::Snapshot(const Transform& root) {
     if (_snapshot.size() != _bones.size()) {
         _snapshot = *_rest; // where a bone is gone
     }
+    // Through the table the writes use: a horde's fades start by the dozen each frame, and
+    // each handle looked up is one more read far away.
+    Transform* const* bones = Resolved(root);
     for (size_t i = 0; i < _bones.size(); ++i) {
-        if (Transform* bone = _bones[i].Get()) {
+        if (const Transform* bone = bones[i]) {
             _snapshot[i] = {bone->LocalRotation(), bone->LocalPosition()};
         }
     }

@@ -24,8 +24,9 @@ public:
     std::vector<std::string> Bind(Transform& root, const AnimationSet& set);
     void Unbind();
 
-    // Takes the bones' current local pose as the start of a cross-fade.
-    void Snapshot();
+    // Takes the bones' current local pose as the start of a cross-fade. `root` is the one
+    // the bones were bound below.
+    void Snapshot(const Transform& root);
     // Samples the motions, blends from the snapshot by `fadeWeight` (1 = no fade) and
     // writes the bones whose pose changed. `root` is the one the bones were bound below.
     void Apply(const Transform& root, const AnimatorController::WeightedMotion* motions, int count,

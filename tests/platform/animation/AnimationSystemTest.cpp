@@ -1,6 +1,8 @@
 #include "AnimationFixture.h"
 
 #include "platform/animation/AnimationSystem.h"
+#include "platform/animation/IAnimatorIk.h"
+#include "platform/core/Behaviour.h"
 #include "platform/jobs/JobSystem.h"
 
 #include <algorithm>
@@ -300,3 +302,187 @@ TEST(AnimationSystemThreads, AHordeSampledSideBySideIsPosedExactlyAsOneSampledAl
     }
     EXPECT_EQ(differing, 0u);
 }
+
+namespace {
+
+// Calls nothing but counts: beside an animator it keeps the pose written every frame.
+class CountingIk : public Behaviour, public IAnimatorIk {
+public:
+    int calls = 0;
+    void OnAnimatorIk(Animator&) override { ++calls; }
+};
+
+// A falling animator may hold its last pose; its twin, with an IK hook beside it, is
+// written every frame. Both stand near, so every bone must match bit for bit on every
+// frame, whatever is asked of them.
+struct HeldPoseCase {
+    const char* name;
+    // Frame -> what is asked of both animators before it.
+    std::function<void(int frame, Animator& a)> drive;
+    // Whether the subject is expected to have held its pose at some frame.
+    bool holds;
+};
+
+class HeldPoseTest : public ::testing::TestWithParam<HeldPoseCase>, public AnimationFixture {
+public:
+    HeldPoseTest() {
+        PutClip("p/swing.clip.json", Swing("Swing", "LeftUpperLeg", 0, 90, 1.0f, true));
+        PutClip("p/fall.clip.json", Swing("Fall", "Hips", 0, 90, 0.5f, false));
+        PutClip("p/slump.clip.json", Swing("Slump", "Spine", 0, 40, 0.3f, false));
+        set = ReadSet(R"({ "name": "P", "parameters": [ { "name": "Dead", "type": "bool" },
+                { "name": "Down", "type": "bool" }, { "name": "Noise", "type": "float" } ],
+            "states": [ { "name": "Swing", "clip": "p/swing.clip.json" }, { "name": "Fall", "clip": "p/fall.clip.json" },
+                        { "name": "Slump", "clip": "p/slump.clip.json" } ],
+            "transitions": [
+              { "from": "Swing", "to": "Fall", "duration": 0.1, "conditions": [ { "parameter": "Dead", "op": "true" } ] },
+              { "from": "Fall", "to": "Slump", "duration": 0, "conditions": [ { "parameter": "Down", "op": "true" } ] },
+              { "from": "Fall", "to": "Swing", "duration": 0.2, "conditions": [ { "parameter": "Dead", "op": "false" } ] },
+              { "from": "Slump", "to": "Swing", "duration": 0.2, "conditions": [ { "parameter": "Dead", "op": "false" } ] } ] })");
+    }
+    std::shared_ptr<AnimationSet> set;
+};
+
+TEST_P(HeldPoseTest, AHeldPoseIsThePoseWrittenEveryFrame) {
+    const HeldPoseCase& c = GetParam();
+    Animator* subject = AnimatorOn(MakeRig("Subject"), set);
+    SceneObject* twinModel = MakeRig("Twin");
+    auto* hook = twinModel->AddComponent<CountingIk>();
+    Animator* twin = AnimatorOn(twinModel, set);
+    auto bones = [](Animator* a) { return a->GetSceneObject()->GetComponentsInChildren<Transform>(true); };
+    bool held = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        c.drive(frame, *subject);
+        c.drive(frame, *twin);
+        Frames(1);
+        held = held || subject->PoseHeld();
+        ASSERT_FALSE(twin->PoseHeld());
+        std::vector<Transform*> s = bones(subject);
+        std::vector<Transform*> t = bones(twin);
+        ASSERT_EQ(s.size(), t.size());
+        for (size_t i = 0; i < s.size(); ++i) {
+            ASSERT_EQ(s[i]->LocalRotation(), t[i]->LocalRotation()) << "frame " << frame << " bone " << i;
+            ASSERT_EQ(s[i]->LocalPosition(), t[i]->LocalPosition()) << "frame " << frame << " bone " << i;
+        }
+    }
+    EXPECT_EQ(held, c.holds);
+    EXPECT_EQ(hook->calls, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, HeldPoseTest,
+    ::testing::Values(HeldPoseCase{"NeverFalls", [](int, Animator&) {}, false},
+                      HeldPoseCase{"FallsAndStaysDown",
+                                   [](int frame, Animator& a) {
+                                       if (frame == 10) {
+                                           a.SetBool("Dead", true);
+                                       }
+                                   },
+                                   true},
+                      // A parameter that changes nothing leaves the held pose as it was.
+                      HeldPoseCase{"HeldThroughAParameterThatChangesNothing",
+                                   [](int frame, Animator& a) {
+                                       if (frame == 10) {
+                                           a.SetBool("Dead", true);
+                                       }
+                                       if (frame > 60) {
+                                           a.SetFloat("Noise", static_cast<float>(frame % 7));
+                                       }
+                                   },
+                                   true},
+                      HeldPoseCase{"GetsUpAgain",
+                                   [](int frame, Animator& a) {
+                                       if (frame == 10 || frame == 110) {
+                                           a.SetBool("Dead", frame == 10);
+                                       }
+                                   },
+                                   true},
+                      // No fade joins the two once-only states: the second's pose is not the first's.
+                      HeldPoseCase{"SlumpsWithoutAFadeAfterHolding",
+                                   [](int frame, Animator& a) {
+                                       if (frame == 10) {
+                                           a.SetBool("Dead", true);
+                                       }
+                                       if (frame == 80) {
+                                           a.SetBool("Down", true);
+                                       }
+                                   },
+                                   true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+class HeldPoseWakeTest : public HeldPoseTest {
+public:
+    static float Spine(const Animator& a) { return AngleX(*a.GetTransform()->Find("Hips/Spine")); }
+    static float Hips(const Animator& a) { return AngleX(*a.GetTransform()->Find("Hips")); }
+};
+
+// Unseen, it held the end of its fall and then slumped with no fade: seen again, it shows
+// the slump's end, not the fall's held pose.
+TEST_F(HeldPoseWakeTest, AStateEnteredUnseenWithoutAFadeIsPosedWhenSeen) {
+    bool seen = true;
+    AnimationSystem::Get().SetVisibilityTest([&](const glm::vec3&, float) { return seen; });
+    Animator* a = AnimatorOn(MakeRig(), set);
+    a->SetBool("Dead", true);
+    Frames(60);
+    ASSERT_TRUE(a->PoseHeld());
+    ASSERT_NEAR(Hips(*a), 90, 1e-3f);
+    seen = false;
+    a->SetBool("Down", true);
+    Frames(40);
+    ASSERT_EQ(a->CurrentStateName(), "Slump");
+    EXPECT_FLOAT_EQ(Spine(*a), 0);
+    seen = true;
+    Frames(1);
+    EXPECT_NEAR(Spine(*a), 40, 1e-3f);
+    EXPECT_GT(a->BonesWritten(), 0u);
+}
+
+// What wakes a held pose: each is written again on the next frame.
+struct WakeCase {
+    const char* name;
+    std::function<void(Animator& a)> wake;
+};
+
+class HeldPoseWakeCaseTest : public ::testing::TestWithParam<WakeCase>, public AnimationFixture {};
+
+TEST_P(HeldPoseWakeCaseTest, WhatWakesAHeldPoseWritesItOnTheNextFrame) {
+    PutClip("w/fall.clip.json", Swing("Fall", "Hips", 0, 90, 0.5f, false));
+    Animator* a = AnimatorOn(
+        MakeRig(),
+        ReadSet(R"({ "name": "W", "states": [ { "name": "Fall", "clip": "w/fall.clip.json" } ] })"));
+    Frames(40);
+    ASSERT_TRUE(a->PoseHeld());
+    Frames(1);
+    ASSERT_EQ(a->BonesWritten(), 0u);
+    GetParam().wake(*a);
+    Frames(1);
+    EXPECT_GT(a->BonesWritten(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, HeldPoseWakeCaseTest,
+    ::testing::Values(
+        WakeCase{"AnIkGoalWeighted", [](Animator& a) { a.SetLookAtWeight(1); }},
+        WakeCase{"AnIkHookAddedBeside", [](Animator& a) { a.GetSceneObject()->AddComponent<CountingIk>(); }},
+        WakeCase{"TheSameSetBoundAgain", [](Animator& a) { a.SetAnimationSet(a.GetAnimationSet(), 0); }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Moved from the hidden band to the focus while it held its pose, it is posed as a near
+// animator the frame it wakes.
+TEST_F(HeldPoseWakeTest, AHeldPoseMovedNearIsPosedAtOnceWhenItWakes) {
+    AnimationSystem::Get().SetFocus({0, 0, 0});
+    SceneObject* model = MakeRig();
+    model->GetTransform()->SetPosition({100, 0, 0});
+    Animator* a = AnimatorOn(model, set);
+    a->SetBool("Dead", true);
+    Frames(80);
+    ASSERT_TRUE(a->PoseHeld());
+    model->GetTransform()->SetPosition({1, 0, 0});
+    Frames(3);
+    a->SetBool("Dead", false);
+    for (int frame = 0; frame < 4; ++frame) {
+        Frames(1);
+        EXPECT_GT(a->BonesWritten(), 0u) << "frame " << frame;
+    }
+}
+
+} // namespace

@@ -153,4 +153,40 @@ TEST_F(AnimatorIkTest, HooksBesideTheAnimatorSetGoalsSolvedAfterEachSampledPose)
     EXPECT_NEAR(hand->Position().z, 0.6f, 1e-3f);
 }
 
+// The hooks beside an animator are looked for again whenever one is made or destroyed:
+// one added after the animator ran is called from the next write, and one destroyed is
+// never called again, while the other goes on.
+class TallyIk : public Behaviour, public IAnimatorIk {
+public:
+    int* tally = nullptr;
+    void OnAnimatorIk(Animator&) override { ++*tally; }
+};
+
+TEST_F(AnimatorIkTest, HooksMadeOrDestroyedWhileTheAnimatorRunsAreFoundOrDropped) {
+    PutClip("t/reach.clip.json", Hold("Reach", "LeftUpperArm", -90, 1.0f, true));
+    auto set = ReadSet(R"({ "name": "S", "states": [ { "name": "Reach", "clip": "t/reach.clip.json" } ] })");
+    SceneObject* model = MakeRig();
+    AnimatorOn(model, set);
+    Frames(2);
+    int first = 0;
+    int second = 0;
+    int elsewhere = 0;
+    auto* firstHook = model->AddComponent<TallyIk>();
+    firstHook->tally = &first;
+    Frames(2);
+    EXPECT_EQ(first, 2);
+    // One made beside another animator is not this one's.
+    SceneObject* other = MakeRig("Other");
+    other->AddComponent<TallyIk>()->tally = &elsewhere;
+    model->AddComponent<TallyIk>()->tally = &second;
+    Frames(1);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(elsewhere, 0);
+    SceneObject::DestroyImmediate(firstHook);
+    Frames(2);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 3);
+}
+
 } // namespace
