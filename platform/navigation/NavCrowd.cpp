@@ -521,39 +521,16 @@ void NavCrowd::SetFarAwake(bool awake) {
     _farAsleep = !awake;
 }
 
-void NavCrowd::SetGroupActive(int group, bool active) {
-    for (Member& m : _members) {
-        if (m.IsPlaced() && m.farGroup == group) {
-            SetActive(m, active);
-        }
+void NavCrowd::SetActive(const std::vector<int>& records, bool active) {
+    for (int record : records) {
+        SetActive(_members[record], active);
     }
 }
 
-bool NavCrowd::SeenBy(const Member& m, int group) const {
-    // Neighbours a turn's agents may touch: the far groups in sight take turns in one
-    // ring, and every boundary has agents of both rates side by side. Out of sight,
-    // nobody sees agents pass through each other, and the ring there is the largest.
-    float reach = _settings.maxAgentRadius * PassiveReachRadii;
-    NavRate rate = _scheduler.RateOf(m.farGroup);
-    switch (_scheduler.RateOf(group)) {
-    case NavRate::Near:
-        return m.focusDistance <= _scheduler.NearLeave() + reach;
-    case NavRate::FarInSight:
-        if (rate == NavRate::Near) {
-            return m.focusDistance >= _scheduler.NearJoin() - reach;
-        }
-        return rate == NavRate::FarInSight ||
-               m.focusDistance <= _settings.glideDistance + _settings.farHysteresis + reach;
-    case NavRate::FarHidden:
-        break;
-    }
-    return false;
-}
-
-void NavCrowd::SetPassive(bool passive) {
+void NavCrowd::SetPassive(const std::vector<int>& slots, bool passive) {
     // Detour keeps agents that are not walking in its neighbour grid, so others steer
     // and collide around them, but moves nothing of theirs. They were asleep before.
-    for (int slot : _passiveSlots) {
+    for (int slot : slots) {
         dtCrowdAgent* ag = _crowd->getEditableAgent(slot);
         if (passive && ag->state == DT_CROWDAGENT_STATE_WALKING) {
             ag->active = true;
@@ -577,23 +554,69 @@ int NavCrowd::FramesPerTurn(int group) const {
     return 1;
 }
 
-void NavCrowd::Step(int group, float deltaTime) {
-    // Detour moves only active agents: the near ones, or the far group whose turn it is.
-    bool any = false;
-    _turnSlots.clear();
-    _passiveSlots.clear();
-    for (Member& m : _members) {
+void NavCrowd::Sort() {
+    // Neighbours a step's agents may touch: the far groups in sight take turns in one
+    // ring, and every boundary has agents of both rates side by side. Out of sight,
+    // nobody sees agents pass through each other, and the ring there is the largest.
+    float reach = _settings.maxAgentRadius * PassiveReachRadii;
+    float seenByNear = _scheduler.NearLeave() + reach;
+    float nearSeenInSight = _scheduler.NearJoin() - reach;
+    float hiddenSeenInSight = _settings.glideDistance + _settings.farHysteresis + reach;
+    _roster.Clear();
+    NavCrowdRoster::Step& nearStep = _roster.steps[0];
+    NavCrowdRoster::Step& sight = _roster.steps[1];
+    NavCrowdRoster::Step& hidden = _roster.steps[2];
+    nearStep.group = NavFarScheduler::NearGroup;
+    sight.group = _scheduler.SightTurn();
+    hidden.group = _scheduler.HiddenTurn();
+    for (size_t i = 0; i < _members.size(); ++i) {
+        const Member& m = _members[i];
         if (!m.IsPlaced()) {
             continue;
         }
-        if (m.farGroup != group) {
-            if (SeenBy(m, group)) {
-                _passiveSlots.push_back(m.slot);
+        int record = static_cast<int>(i);
+        switch (_scheduler.RateOf(m.farGroup)) {
+        case NavRate::Near:
+            nearStep.movers.push_back(record);
+            if (m.focusDistance >= nearSeenInSight) {
+                sight.passive.push_back(m.slot);
             }
-            continue;
+            break;
+        case NavRate::FarInSight:
+            if (m.focusDistance <= seenByNear) {
+                nearStep.passive.push_back(m.slot);
+            }
+            if (m.farGroup == sight.group) {
+                sight.movers.push_back(record);
+            } else {
+                sight.passive.push_back(m.slot);
+            }
+            if (_scheduler.GlidesBetweenTurns(m.farGroup, m.focusDistance)) {
+                _roster.gliders.push_back(record);
+            }
+            break;
+        case NavRate::FarHidden:
+            if (m.focusDistance <= seenByNear) {
+                nearStep.passive.push_back(m.slot);
+            }
+            if (m.focusDistance <= hiddenSeenInSight) {
+                sight.passive.push_back(m.slot);
+            }
+            if (m.farGroup == hidden.group) {
+                hidden.movers.push_back(record);
+            }
+            break;
         }
-        any = true;
-        if (group != NavFarScheduler::NearGroup) {
+    }
+}
+
+void NavCrowd::Step(const NavCrowdRoster::Step& step, float deltaTime) {
+    // Detour moves only active agents: the near ones, or the far group whose turn it is.
+    bool nearStep = step.group == NavFarScheduler::NearGroup;
+    _turnSlots.clear();
+    for (int record : step.movers) {
+        Member& m = _members[record];
+        if (!nearStep) {
             _turnSlots.push_back(m.slot);
         }
         ++m.moves;
@@ -601,28 +624,25 @@ void NavCrowd::Step(int group, float deltaTime) {
         unsigned char& flags = _crowd->getEditableAgent(m.slot)->params.updateFlags;
         flags = look ? flags | DT_CROWD_OPTIMIZE_VIS : flags & ~DT_CROWD_OPTIMIZE_VIS;
     }
-    if (any || group == NavFarScheduler::NearGroup) {
-        SetPassive(true);
+    if (!step.movers.empty() || nearStep) {
+        SetPassive(step.passive, true);
         _crowd->update(deltaTime, nullptr);
-        SetPassive(false);
+        SetPassive(step.passive, false);
     }
-    _overlapPass.Run(*_crowd, *_mesh->Query(), _turnSlots, NavOverlapPass::PassesFor(FramesPerTurn(group)));
+    _overlapPass.Run(*_crowd, *_mesh->Query(), _turnSlots,
+                     NavOverlapPass::PassesFor(FramesPerTurn(step.group)));
     // Only agents that moved can have arrived: the others' corners are still last move's.
-    _moved.resize(_members.size());
-    JobSystem::Run(_members.size(), MoveGrain, [this, group](size_t begin, size_t end) {
+    _moved.resize(step.movers.size());
+    JobSystem::Run(step.movers.size(), MoveGrain, [this, &step](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
-            if (_members[i].IsPlaced() && _members[i].farGroup == group) {
-                ReadMove(_members[i], _moved[i]);
-            }
+            ReadMove(_members[step.movers[i]], _moved[i]);
         }
     });
-    for (size_t i = 0; i < _members.size(); ++i) {
-        Member& m = _members[i];
-        if (m.IsPlaced() && m.farGroup == group) {
-            WriteBack(m, _moved[i], deltaTime);
-            if (_moved[i].arrived) {
-                Hold(m);
-            }
+    for (size_t i = 0; i < step.movers.size(); ++i) {
+        Member& m = _members[step.movers[i]];
+        WriteBack(m, _moved[i], deltaTime);
+        if (_moved[i].arrived) {
+            Hold(m);
         }
     }
 }
@@ -676,26 +696,28 @@ void NavCrowd::ChooseRates() {
     }
 }
 
-void NavCrowd::StepFarTurns(std::initializer_list<int> turns) {
+void NavCrowd::StepFarTurns() {
     // Only the near agents and the groups whose turn it is change; the other far groups sleep on.
+    const std::vector<int>& near = _roster.steps[0].movers;
     bool nearAsleep = false;
-    for (int turn : turns) {
-        if (turn == NavFarScheduler::NoTurn) {
+    for (size_t s = 1; s < NavCrowdRoster::Steps; ++s) {
+        const NavCrowdRoster::Step& step = _roster.steps[s];
+        if (step.group == NavFarScheduler::NoTurn) {
             continue;
         }
-        if (_scheduler.CountOf(turn) > 0) {
+        if (!step.movers.empty()) {
             if (!nearAsleep) {
-                SetGroupActive(NavFarScheduler::NearGroup, false);
+                SetActive(near, false);
                 nearAsleep = true;
             }
-            SetGroupActive(turn, true);
-            Step(turn, _scheduler.Elapsed(turn));
-            SetGroupActive(turn, false);
+            SetActive(step.movers, true);
+            Step(step, _scheduler.Elapsed(step.group));
+            SetActive(step.movers, false);
         }
-        _scheduler.TurnTaken(turn);
+        _scheduler.TurnTaken(step.group);
     }
     if (nearAsleep) {
-        SetGroupActive(NavFarScheduler::NearGroup, true);
+        SetActive(near, true);
     }
 }
 
@@ -718,12 +740,12 @@ void NavCrowd::Update(float deltaTime) {
     }
     _scheduler.NextFrame(deltaTime);
     SetFarAwake(false);
-    Step(NavFarScheduler::NearGroup, deltaTime);
-    StepFarTurns({_scheduler.SightTurn(), _scheduler.HiddenTurn()});
-    for (Member& m : _members) {
-        if (m.IsPlaced() && _scheduler.GlidesBetweenTurns(m.farGroup, m.focusDistance)) {
-            Glide(m, _scheduler.Elapsed(m.farGroup));
-        }
+    Sort();
+    Step(_roster.steps[0], deltaTime);
+    StepFarTurns();
+    for (int record : _roster.gliders) {
+        Member& m = _members[record];
+        Glide(m, _scheduler.Elapsed(m.farGroup));
     }
     ChooseRates();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/navigation/NavCrowdMember.h"
+#include "platform/navigation/NavCrowdRoster.h"
 #include "platform/navigation/NavFarScheduler.h"
 #include "platform/navigation/NavNearBudget.h"
 #include "platform/navigation/NavOverlapPass.h"
@@ -8,7 +9,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <initializer_list>
 #include <vector>
 
 class dtCrowd;
@@ -143,14 +143,14 @@ private:
     void ReadMove(Member& m, Moved& out) const;
     bool Arrived(const Member& m) const;
     void WriteBack(Member& m, const Moved& moved, float deltaTime);
-    void Step(int group, float deltaTime);
+    void Sort();
+    void Step(const NavCrowdRoster::Step& step, float deltaTime);
     int FramesPerTurn(int group) const;
-    bool SeenBy(const Member& m, int group) const;
-    void SetPassive(bool passive);
+    void SetPassive(const std::vector<int>& slots, bool passive);
     void SetActive(Member& m, bool active);
     void SetFarAwake(bool awake);
-    void SetGroupActive(int group, bool active);
-    void StepFarTurns(std::initializer_list<int> turns);
+    void SetActive(const std::vector<int>& records, bool active);
+    void StepFarTurns();
     void ChooseRates();
     bool JustMoved(const Member& m) const;
     void LimitNear();
@@ -163,9 +163,9 @@ private:
     dtCrowd* _crowd = nullptr;
     int _capacity = 0;
     std::vector<Member> _members;
-    std::vector<Moved> _moved;      // per member, of the last move read
-    std::vector<int> _turnSlots;    // of the far group taking its turn
-    std::vector<int> _passiveSlots; // of the agents it sees but does not move
+    std::vector<Moved> _moved;   // per mover of the step, of the move read
+    std::vector<int> _turnSlots; // of the far group taking its turn
+    NavCrowdRoster _roster;
     NavOverlapPass _overlapPass;
     // Far agents stay inactive in Detour between their turns, so its passes and ours skip
     // them without flipping every agent's flag twice a frame. Detour gives a new agent the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <glm/vec3.hpp>
+#include <glm/vec2.hpp>
 #include <vector>
 
 class dtCrowd;
@@ -28,9 +28,24 @@ public:
     void Run(dtCrowd& crowd, dtNavMeshQuery& query, const std::vector<int>& slots, int passes);
 
 private:
+    // The passes run on a copy of the positions involved, side by side: Detour's agents
+    // lie hundreds of bytes apart, and every pass would visit each neighbour again.
+    void Gather(dtCrowd& crowd, const std::vector<int>& slots);
+    void Pass();
+
+    // Per agent involved (the turn's own first, in order, then the neighbours that stand):
+    // its position on the ground and its radius.
+    std::vector<glm::vec2> _position;
+    std::vector<float> _radius;
+    // The neighbours of turn agent i are _neighbours[_first[i]] up to _first[i + 1].
+    std::vector<int> _first;
+    std::vector<int> _neighbours;
+    std::vector<int> _slotOf; // per agent involved, its Detour slot
+    // Per Detour slot: where it is among the agents involved, -1 when it is not.
+    std::vector<int> _involved;
     // Per agent of the turn: its push of the current pass, and of all passes so far.
-    std::vector<glm::vec3> _push;
-    std::vector<glm::vec3> _moved;
+    std::vector<glm::vec2> _push;
+    std::vector<glm::vec2> _moved;
 };
 
 } // namespace Platform

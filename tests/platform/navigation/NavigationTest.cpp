@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <DetourCrowd.h>
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -548,6 +549,67 @@ TEST(NavigationWithoutMesh, AgentsStayAndSayWhy) {
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 10, hit));
 }
+
+struct DetourStateCase {
+    const char* name;
+    int farInterval;
+    int hiddenInterval;
+    float glideDistance;
+    int nearBudget;
+};
+
+class DetourStateCases : public NavigationTest, public ::testing::WithParamInterface<DetourStateCase> {};
+
+// Between frames Detour holds the near agents walking and every far one asleep: a far
+// agent left awake would move out of turn, one left standing as a neighbour would never
+// walk again, and a new agent takes the slot of the first sleeping one.
+TEST_P(DetourStateCases, BetweenFramesOnlyTheNearAgentsAreAwake) {
+    const DetourStateCase& c = GetParam();
+    NavigationWorld::Settings settings = FarRate(c.farInterval, 4);
+    settings.crowd.hiddenInterval = c.hiddenInterval;
+    settings.crowd.glideDistance = c.glideDistance;
+    settings.crowd.nearBudget = c.nearBudget;
+    Build(settings);
+    navigation->SetFocus({-8, 0, -8});
+    // Rows from the focus to the far corner, walking past each other across the bands.
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 48; ++i) {
+        glm::vec3 at(-9.0f + float(i % 8) * 2.4f, 0, -9.0f + float(i / 8) * 0.9f);
+        agents.push_back(Agent(at, 0.5f));
+        agents.back()->SetDestination({-at.z, 0, -at.x});
+    }
+    std::vector<int> ratesSeen(3, 0);
+    for (int frame = 0; frame < 90; ++frame) {
+        host.Frame(1.0 / 60);
+        int near = 0;
+        for (NavAgent* a : agents) {
+            NavRate rate = navigation->Crowd().RateOf(*a);
+            near += rate == NavRate::Near ? 1 : 0;
+            ++ratesSeen[static_cast<int>(rate)];
+        }
+        dtCrowd* detour = navigation->Crowd().Detour();
+        int awake = 0, standing = 0;
+        for (int slot = 0; slot < detour->getAgentCount(); ++slot) {
+            const dtCrowdAgent* ag = detour->getAgent(slot);
+            awake += ag->active ? 1 : 0;
+            standing += ag->active && ag->state != DT_CROWDAGENT_STATE_WALKING ? 1 : 0;
+        }
+        ASSERT_EQ(awake, near) << "frame " << frame;
+        ASSERT_EQ(standing, 0) << "frame " << frame;
+    }
+    EXPECT_GT(ratesSeen[static_cast<int>(NavRate::Near)], 0);
+    EXPECT_GT(ratesSeen[static_cast<int>(NavRate::FarInSight)], 0);
+    if (c.glideDistance < 20) {
+        EXPECT_GT(ratesSeen[static_cast<int>(NavRate::FarHidden)], 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, DetourStateCases,
+                         ::testing::Values(DetourStateCase{"InSightOnly", 3, 12, 100, 0},
+                                           DetourStateCase{"InAndOutOfSight", 3, 6, 10, 0},
+                                           DetourStateCase{"BudgetBinds", 4, 8, 10, 6},
+                                           DetourStateCase{"EverySecondFrame", 2, 4, 8, 10}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct BudgetCase {
     const char* name;
