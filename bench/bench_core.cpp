@@ -50,6 +50,35 @@ void BM_WaitingRoutinesFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WaitingRoutinesFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Chases like an enemy: renews a destination every frame, and now and then stands
+// for half a second, so the scheduler holds a mix of frame and timed waits.
+Routine Chase(int64_t* counter, int seed) {
+    for (int i = seed;; ++i) {
+        ++*counter;
+        co_await Wait::Frame();
+        if (i % 40 == 0) {
+            co_await Wait::Seconds(0.5);
+        }
+    }
+}
+
+void BM_ResumeFrameRoutines(benchmark::State& state) {
+    SceneHost host;
+    std::vector<int64_t> counters(static_cast<size_t>(state.range(0)));
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto* owner = SceneObject::Create("Chaser")->AddComponent<Waiter>();
+        owner->StartRoutine(Chase(&counters[static_cast<size_t>(i)], static_cast<int>(i * 7)));
+    }
+    for (int i = 0; i < 60; ++i) {
+        host.Frame(1.0 / 60);
+    }
+    for (auto _ : state) {
+        host.Frame(1.0 / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ResumeFrameRoutines)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 // Three components with a few authored fields each, one referring into the tree.
 class Mover : public Behaviour {
 public:

@@ -32,18 +32,18 @@ void Wait::Awaiter::await_suspend(std::coroutine_handle<>) noexcept {
     RoutineScheduler::SetWait(std::move(condition));
 }
 
-Wait::Awaiter Wait::Seconds(double seconds) {
-    auto* s = RoutineScheduler::Current();
-    return Awaiter{{WaitCondition::Kind::ScaledUntil, (s ? s->ScaledTime() : 0) + seconds, {}}};
+void Wait::TimeAwaiter::await_suspend(std::coroutine_handle<>) const noexcept {
+    RoutineScheduler::SetTimedWait(kind, until);
 }
 
-Wait::Awaiter Wait::SecondsRealtime(double seconds) {
+Wait::TimeAwaiter Wait::Seconds(double seconds) {
     auto* s = RoutineScheduler::Current();
-    return Awaiter{{WaitCondition::Kind::UnscaledUntil, (s ? s->UnscaledTime() : 0) + seconds, {}}};
+    return {WaitCondition::Kind::ScaledUntil, (s ? s->ScaledTime() : 0) + seconds};
 }
 
-Wait::Awaiter Wait::Frame() {
-    return Awaiter{{WaitCondition::Kind::Frame, 0, {}}};
+Wait::TimeAwaiter Wait::SecondsRealtime(double seconds) {
+    auto* s = RoutineScheduler::Current();
+    return {WaitCondition::Kind::UnscaledUntil, (s ? s->UnscaledTime() : 0) + seconds};
 }
 
 Wait::Awaiter Wait::Until(std::function<bool()> predicate) {
@@ -78,7 +78,7 @@ uint32_t RoutineScheduler::Allocate() {
     e.alive = true;
     e.stopRequested = false;
     e.stack.clear();
-    e.wait = {};
+    e.predicate = nullptr;
     return index;
 }
 
@@ -90,11 +90,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     Entry& e = _entries[index];
     e.owner = owner;
     LinkToOwner(index);
-    e.stack.push_back(routine.Release());
+    std::coroutine_handle<> root = routine.Release();
+    e.stack.push_back(root);
     ++_running;
     RoutineHandle handle{index, e.generation};
-    _order.push_back(handle);
-    Step(index);
+    e.place = static_cast<uint32_t>(_order.size());
+    _order.push_back(Place{root, 0, 0, index, WaitCondition::Kind::Frame});
+    Step(index, e.place);
     return IsRunning(handle) ? handle : RoutineHandle{};
 }
 
@@ -113,9 +115,19 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     StopEntry(handle.index);
 }
 
+RoutineScheduler::StepState* RoutineScheduler::Stepping(uint32_t index) const {
+    for (StepState* s = _step; s != nullptr; s = s->outer) {
+        if (s->index == index) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
 void RoutineScheduler::StopEntry(uint32_t index) {
-    if (_entries[index].stepping) {
-        _entries[index].stopRequested = true; // destroyed once its step returns
+    if (StepState* step = Stepping(index)) {
+        step->stopRequested = true; // destroyed once its step returns
+        _entries[index].stopRequested = true;
         return;
     }
     Release(index);
@@ -187,11 +199,12 @@ void RoutineScheduler::Release(uint32_t index) {
     e.stack.clear();
     e.alive = false;
     e.stopRequested = false;
-    e.wait = {};
+    e.predicate = nullptr;
     UnlinkFromOwner(index);
     ++e.generation;
     --_running;
     _free.push_back(index);
+    _order[e.place].resume = {};
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         it->destroy();
     }
@@ -203,19 +216,21 @@ void RoutineScheduler::SetClock(double scaledTime, double unscaledTime, long fra
     _frame = frame;
 }
 
-bool RoutineScheduler::Ready(const Entry& e) const {
-    if (_frame <= e.waitFrame) {
+bool RoutineScheduler::Ready(const Place& p) const {
+    if (_frame <= p.waitFrame) {
         return false; // never twice in the frame that set the wait
     }
-    switch (e.wait.kind) {
+    switch (p.kind) {
     case WaitCondition::Kind::Frame:
         return true;
     case WaitCondition::Kind::ScaledUntil:
-        return _scaledTime + TimeEpsilon >= e.wait.until;
+        return _scaledTime + TimeEpsilon >= p.until;
     case WaitCondition::Kind::UnscaledUntil:
-        return _unscaledTime + TimeEpsilon >= e.wait.until;
-    case WaitCondition::Kind::Predicate:
-        return !e.wait.predicate || e.wait.predicate();
+        return _unscaledTime + TimeEpsilon >= p.until;
+    case WaitCondition::Kind::Predicate: {
+        const auto& predicate = _entries[p.index].predicate;
+        return !predicate || predicate();
+    }
     case WaitCondition::Kind::Nested:
         return true;
     }
@@ -225,13 +240,14 @@ bool RoutineScheduler::Ready(const Entry& e) const {
 void RoutineScheduler::Tick() {
     size_t count = _order.size(); // routines started during the tick wait for the next one
     for (size_t i = 0; i < count; ++i) {
-        RoutineHandle place = _order[i];
-        Entry& e = _entries[place.index];
-        if (!e.alive || e.stopRequested || e.generation != place.generation) {
+        const Place& place = _order[i];
+        if (!place.resume) {
             continue;
         }
-        if (Ready(e)) {
-            Step(place.index);
+        uint32_t index = place.index; // a predicate may start routines and move _order
+        bool ready = place.kind == WaitCondition::Kind::Frame ? _frame > place.waitFrame : Ready(place);
+        if (ready) {
+            Step(index, i);
         }
     }
     Compact();
@@ -241,7 +257,14 @@ void RoutineScheduler::Compact() {
     if (_order.size() <= _running * 2 + 16) {
         return;
     }
-    std::erase_if(_order, [this](RoutineHandle place) { return !IsRunning(place); });
+    size_t kept = 0;
+    for (const Place& place : _order) {
+        if (place.resume) {
+            _entries[place.index].place = static_cast<uint32_t>(kept);
+            _order[kept++] = place;
+        }
+    }
+    _order.resize(kept);
 }
 
 void RoutineScheduler::ReportError(const std::exception_ptr& error) {
@@ -257,67 +280,106 @@ void RoutineScheduler::ReportError(const std::exception_ptr& error) {
     }
 }
 
-void RoutineScheduler::Step(uint32_t index) {
-    uint32_t previous = _stepping;
-    _stepping = index;
-    _entries[index].stepping = true;
-    for (;;) {
-        size_t depth = _entries[index].stack.size();
-        std::coroutine_handle<> current = _entries[index].stack.back();
-        current.resume();
-        Entry& after = _entries[index]; // resume may have grown _entries
-        if (after.stopRequested) {
-            break;
-        }
-        if (after.stack.size() > depth) {
-            continue; // a nested routine was pushed: run its first step now
-        }
-        auto top = after.stack.back();
-        if (!top.done()) {
-            after.waitFrame = _frame;
-            break;
-        }
-        std::exception_ptr error = Routine::Handle::from_address(top.address()).promise().error;
-        after.stack.pop_back();
-        top.destroy(); // may run destructors that start routines and move _entries
-        Entry& rest = _entries[index];
-        if (rest.stack.empty()) {
-            ReportError(error);
-            break;
-        }
-        if (rest.stopRequested) {
-            break;
-        }
-        // The outer routine continues after its co_await in this same step; a failure
-        // of the inner one is rethrown there, so it never goes on as if all went well.
-        _nestedError = error;
+void RoutineScheduler::Step(uint32_t index, size_t place) {
+    StepState step;
+    step.index = index;
+    step.outer = _step;
+    _step = &step;
+    std::coroutine_handle<> top;
+    {
+        const Place& p = _order[place];
+        top = p.resume;
+        // A routine that suspends on an awaitable of its own keeps the wait it had.
+        step.kind = p.kind;
+        step.until = p.until;
     }
-    _stepping = previous;
-    Entry& e = _entries[index];
-    e.stepping = false;
-    if (e.stopRequested || e.stack.empty()) {
-        e.stopRequested = false;
+    for (;;) {
+        top.resume();
+        if (step.stopRequested) {
+            break;
+        }
+        if (step.pushed) {
+            top = std::exchange(step.pushed, {}); // a nested routine: run its first step now
+            continue;
+        }
+        if (!top.done()) {
+            Park(step, top, place);
+            break;
+        }
+        if (!FinishInner(step, top)) {
+            break;
+        }
+    }
+    _step = step.outer;
+    if (step.stopRequested || step.ended) {
         Release(index);
     }
 }
 
+void RoutineScheduler::Park(StepState& step, std::coroutine_handle<> top, size_t place) {
+    Place& p = _order[place]; // the step may have started routines and moved _order
+    if (p.kind == WaitCondition::Kind::Predicate && step.kind != WaitCondition::Kind::Predicate) {
+        _entries[step.index].predicate = nullptr; // what it captured goes with the wait
+    }
+    p.resume = top;
+    p.kind = step.kind;
+    p.until = step.until;
+    p.waitFrame = _frame;
+}
+
+bool RoutineScheduler::FinishInner(StepState& step, std::coroutine_handle<>& top) {
+    std::exception_ptr error = Routine::Handle::from_address(top.address()).promise().error;
+    _entries[step.index].stack.pop_back();
+    top.destroy(); // may run destructors that start routines and move _entries
+    Entry& rest = _entries[step.index];
+    if (rest.stack.empty()) {
+        ReportError(error);
+        step.ended = true;
+        return false;
+    }
+    if (step.stopRequested) {
+        return false;
+    }
+    // The outer routine continues after its co_await in this same step; a failure
+    // of the inner one is rethrown there, so it never goes on as if all went well.
+    _nestedError = error;
+    top = rest.stack.back();
+    return true;
+}
+
 void RoutineScheduler::SetWait(WaitCondition condition) {
     auto* s = _current;
-    if (s == nullptr || s->_stepping == 0) {
+    if (s == nullptr || s->_step == nullptr) {
         return;
     }
-    s->_entries[s->_stepping].wait = std::move(condition);
+    StepState& step = *s->_step;
+    step.kind = condition.kind;
+    step.until = condition.until;
+    // Conditions are rare beside frame and clock waits: kept with the routine, off the hot array.
+    s->_entries[step.index].predicate = std::move(condition.predicate);
+}
+
+void RoutineScheduler::SetTimedWait(WaitCondition::Kind kind, double until) {
+    auto* s = _current;
+    if (s == nullptr || s->_step == nullptr) {
+        return;
+    }
+    StepState& step = *s->_step;
+    step.kind = kind;
+    step.until = until;
 }
 
 void RoutineScheduler::PushNested(std::coroutine_handle<> child) {
     auto* s = _current;
-    if (s == nullptr || s->_stepping == 0) {
+    if (s == nullptr || s->_step == nullptr) {
         if (child) {
             child.destroy();
         }
         return;
     }
-    s->_entries[s->_stepping].stack.push_back(child);
+    // On the stack at once, so stopping the routine before the child runs frees it too.
+    s->_entries[s->_step->index].stack.push_back(child);
+    s->_step->pushed = child;
 }
 
 } // namespace Platform

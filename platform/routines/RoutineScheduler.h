@@ -55,45 +55,71 @@ public:
 
     // Used by the awaitables of the routine being stepped.
     static void SetWait(WaitCondition condition);
+    static void SetTimedWait(WaitCondition::Kind kind, double until);
     static void PushNested(std::coroutine_handle<> child);
     // Called as the awaiting routine resumes: throws what ended the routine it awaited.
     static void RethrowNestedError();
 
 private:
+    // A running routine's place in start order, holding all a tick needs to decide
+    // on and take its step, so a tick walks one array forwards and touches nothing
+    // else for a routine that waits on a frame or a clock.
+    struct Place {
+        std::coroutine_handle<> resume; // the innermost routine's frame; empty once stopped
+        double until = 0;
+        long waitFrame = 0;
+        uint32_t index = 0; // the routine's entry
+        WaitCondition::Kind kind = WaitCondition::Kind::Frame;
+    };
+
+    // What the rest of the engine asks about a routine, kept apart from the tick's array.
     struct Entry {
         std::vector<std::coroutine_handle<>> stack; // outermost first
+        std::function<bool()> predicate;            // for a Predicate wait
         const void* owner = nullptr;
-        WaitCondition wait;
-        long waitFrame = 0;
+        uint32_t place = 0; // in _order
         uint32_t generation = 1;
         bool alive = false;
         bool stopRequested = false;
-        // On the call stack right now: a routine stepped from inside another's step
-        // may stop the outer one, whose frame must live until its own step returns.
-        bool stepping = false;
         // The owner's other live routines, so stopping them all never walks everyone's.
         uint32_t prevOfOwner = 0;
         uint32_t nextOfOwner = 0;
     };
 
+    // The routine being stepped. Steps nest when a routine starts another, so each
+    // names the one it interrupted; a routine stepped from inside another's step may
+    // stop the outer one, whose frame must live until its own step returns.
+    struct StepState {
+        uint32_t index = 0;
+        StepState* outer = nullptr;
+        double until = 0;
+        WaitCondition::Kind kind = WaitCondition::Kind::Frame;
+        bool stopRequested = false;
+        bool ended = false;             // the outermost routine returned
+        std::coroutine_handle<> pushed; // a nested routine to run at once
+    };
+
     uint32_t Allocate();
-    void Step(uint32_t index);
-    bool Ready(const Entry& e) const;
+    void Step(uint32_t index, size_t place);
+    void Park(StepState& step, std::coroutine_handle<> top, size_t place);
+    bool FinishInner(StepState& step, std::coroutine_handle<>& top);
+    bool Ready(const Place& p) const;
     void Release(uint32_t index);
     void Compact();
     void ReportError(const std::exception_ptr& error);
     void StopEntry(uint32_t index);
+    StepState* Stepping(uint32_t index) const;
     void LinkToOwner(uint32_t index);
     void UnlinkFromOwner(uint32_t index);
 
     std::vector<Entry> _entries; // slot 0 unused
     std::vector<uint32_t> _free;
     std::unordered_map<const void*, uint32_t> _firstOfOwner; // owners with live routines
-    // Running routines in start order. A slot is reused by later routines, so each
-    // place names the generation it was taken for; places of ended routines are stale.
-    std::vector<RoutineHandle> _order;
+    // Running routines in start order. A stopped routine leaves its place empty until
+    // the tick compacts the array.
+    std::vector<Place> _order;
     size_t _running = 0;
-    uint32_t _stepping = 0; // entry being stepped, 0 when none
+    StepState* _step = nullptr; // innermost step on the call stack
     double _scaledTime = 0;
     double _unscaledTime = 0;
     long _frame = 0;

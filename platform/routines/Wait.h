@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 
 namespace Platform {
@@ -8,7 +9,7 @@ namespace Platform {
 // What a suspended routine waits for. The scheduler reads it when deciding whether
 // the routine may take its next step.
 struct WaitCondition {
-    enum class Kind { Frame, ScaledUntil, UnscaledUntil, Predicate, Nested };
+    enum class Kind : uint8_t { Frame, ScaledUntil, UnscaledUntil, Predicate, Nested };
     Kind kind = Kind::Frame;
     double until = 0;
     std::function<bool()> predicate;
@@ -16,6 +17,15 @@ struct WaitCondition {
 
 class Wait {
 public:
+    // A wait on the next frame or on a clock. It carries no callable, so the waits
+    // that thousands of routines take every frame cost two words on the stack.
+    struct TimeAwaiter {
+        WaitCondition::Kind kind;
+        double until;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<>) const noexcept;
+        void await_resume() const noexcept {}
+    };
     struct Awaiter {
         WaitCondition condition;
         bool await_ready() const noexcept { return false; }
@@ -24,11 +34,11 @@ public:
     };
 
     // Seconds of scaled time: stands still while the time scale is 0.
-    static Awaiter Seconds(double seconds);
+    static TimeAwaiter Seconds(double seconds);
     // Seconds of real time, whatever the time scale.
-    static Awaiter SecondsRealtime(double seconds);
+    static TimeAwaiter SecondsRealtime(double seconds);
     // The next frame's routine step.
-    static Awaiter Frame();
+    static TimeAwaiter Frame() { return {WaitCondition::Kind::Frame, 0}; }
     // Checked once per frame from the next frame on; goes on in the first frame it holds.
     static Awaiter Until(std::function<bool()> predicate);
     static Awaiter While(std::function<bool()> predicate);
