@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
+#include <xmmintrin.h>
 
 namespace Platform {
 
@@ -54,19 +55,23 @@ bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, 
         return false;
     }
     // In a crowd whether a capsule is in reach is a coin toss, so the tests are combined
-    // without branches and the ones in reach are noted without one too.
+    // without branches and the ones in reach are noted without one too. The three axes
+    // are tested side by side, with the same sums and comparisons one at a time would make.
     size_t near = 0;
+    const __m128 low = _mm_setr_ps(min.x, min.y, min.z, 0);
+    const __m128 high = _mm_setr_ps(max.x, max.y, max.z, 0);
     world.Characters().ForEachRun(
         min, max, [&](const CharacterGrid::Capsule* c, const CharacterGrid::Capsule* end) {
             if (_near.size() < near + static_cast<size_t>(end - c)) {
                 _near.resize(near + static_cast<size_t>(end - c));
             }
             for (; c != end; ++c) {
-                float up = c->radius + c->halfSegment;
-                bool in = (c->id != selfGridId) & (c->center.x + c->radius >= min.x) &
-                          (c->center.x - c->radius <= max.x) & (c->center.z + c->radius >= min.z) &
-                          (c->center.z - c->radius <= max.z) & (c->center.y + up >= min.y) &
-                          (c->center.y - up <= max.y);
+                __m128 center = _mm_setr_ps(c->center.x, c->center.y, c->center.z, 0);
+                __m128 extent = _mm_setr_ps(c->radius, c->radius + c->halfSegment, c->radius, 0);
+                // NaN centres, of capsules that left, fail every comparison.
+                int reaches = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(center, extent), low)) &
+                              _mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(center, extent), high));
+                bool in = (c->id != selfGridId) & ((reaches & 7) == 7);
                 _near[near] = c;
                 near += in ? 1 : 0;
             }
