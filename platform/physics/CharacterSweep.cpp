@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
+#include <cstddef>
 #include <glm/geometric.hpp>
 #include <xmmintrin.h>
 
@@ -23,6 +24,10 @@ constexpr int MaxAdvances = 16;
 // Overlaps shallower than this are resting contact, not something to push out of.
 constexpr float PenetrationSlop = 1e-4f;
 constexpr int DepenetrationRounds = 4;
+
+// A gather reads a capsule's centre and radius in one load of four floats.
+static_assert(offsetof(CharacterGrid::Capsule, center) == 0 &&
+              offsetof(CharacterGrid::Capsule, radius) == 12);
 
 // Hands the broadphase's solids to a gather, when there are too many for the solid grid.
 struct SolidCollector : btBroadphaseAabbCallback {
@@ -66,8 +71,11 @@ bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, 
                 _near.resize(near + static_cast<size_t>(end - c));
             }
             for (; c != end; ++c) {
-                __m128 center = _mm_setr_ps(c->center.x, c->center.y, c->center.z, 0);
-                __m128 extent = _mm_setr_ps(c->radius, c->radius + c->halfSegment, c->radius, 0);
+                // The centre and the radius lie side by side: one load, the radius in the
+                // lane no test reads.
+                __m128 center = _mm_loadu_ps(&c->center.x);
+                __m128 extent = _mm_add_ps(_mm_shuffle_ps(center, center, _MM_SHUFFLE(3, 3, 3, 3)),
+                                           _mm_setr_ps(0, c->halfSegment, 0, 0));
                 // NaN centres, of capsules that left, fail every comparison.
                 int reaches = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(center, extent), low)) &
                               _mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(center, extent), high));
