@@ -190,7 +190,7 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, const glm::ve
     glm::vec3 start;
     glm::vec3 end;
     dtPolyRef startRef = FindNearest(from, halfExtents, start);
-    dtPolyRef endRef = FindNearest(to, halfExtents, end);
+    dtPolyRef endRef = FindGoal(to, halfExtents, end);
     if (startRef == 0 || endRef == 0) {
         return false;
     }
@@ -216,6 +216,18 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, const glm::ve
         corners.emplace_back(c[0], c[1], c[2]);
     }
     return true;
+}
+
+uint64_t NavMesh::FindGoal(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3& nearest) const {
+    // Compared as given: a NaN never matches, so it is always asked afresh.
+    if (!_goal.valid || _goal.point != point || _goal.halfExtents != halfExtents) {
+        _goal.ref = FindNearest(point, halfExtents, _goal.nearest);
+        _goal.point = point;
+        _goal.halfExtents = halfExtents;
+        _goal.valid = true;
+    }
+    nearest = _goal.nearest;
+    return _goal.ref;
 }
 
 NavMesh* NavMesh::Current() {

@@ -55,12 +55,24 @@ public:
 
 private:
     NavMesh();
+    // FindNearest for a path's goal. A horde plans toward one point many times a frame,
+    // so the last goal's answer is kept; the mesh never changes once baked, so it holds
+    // for as long as the goal and the search box stay exactly the same.
+    uint64_t FindGoal(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3& nearest) const;
 
     dtNavMesh* _mesh = nullptr;
     dtNavMeshQuery* _query = nullptr;
     std::unique_ptr<dtQueryFilter> _filter;
     struct PathBuffers;
     std::unique_ptr<PathBuffers> _path;
+    struct GoalCache {
+        bool valid = false;
+        glm::vec3 point{0};
+        glm::vec3 halfExtents{0};
+        uint64_t ref = 0;
+        glm::vec3 nearest{0};
+    };
+    mutable GoalCache _goal;
     NavMeshBuildSettings _settings;
     int _polygons = 0;
 };

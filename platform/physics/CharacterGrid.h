@@ -27,7 +27,7 @@ struct PhysicsBody;
 class CharacterGrid {
 public:
     struct Capsule {
-        glm::vec3 center{0};
+        glm::vec3 center{0}; // followed by the radius: sweeps load the two together
         float radius = 0;
         float halfSegment = 0; // half the length of the capsule's axis, caps excluded
         int id = 0;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
+#include <cstddef>
 #include <glm/geometric.hpp>
+#include <xmmintrin.h>
 
 namespace Platform {
 
@@ -22,6 +24,10 @@ constexpr int MaxAdvances = 16;
 // Overlaps shallower than this are resting contact, not something to push out of.
 constexpr float PenetrationSlop = 1e-4f;
 constexpr int DepenetrationRounds = 4;
+
+// A gather reads a capsule's centre and radius in one load of four floats.
+static_assert(offsetof(CharacterGrid::Capsule, center) == 0 &&
+              offsetof(CharacterGrid::Capsule, radius) == 12);
 
 // Hands the broadphase's solids to a gather, when there are too many for the solid grid.
 struct SolidCollector : btBroadphaseAabbCallback {
@@ -54,19 +60,26 @@ bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, 
         return false;
     }
     // In a crowd whether a capsule is in reach is a coin toss, so the tests are combined
-    // without branches and the ones in reach are noted without one too.
+    // without branches and the ones in reach are noted without one too. The three axes
+    // are tested side by side, with the same sums and comparisons one at a time would make.
     size_t near = 0;
+    const __m128 low = _mm_setr_ps(min.x, min.y, min.z, 0);
+    const __m128 high = _mm_setr_ps(max.x, max.y, max.z, 0);
     world.Characters().ForEachRun(
         min, max, [&](const CharacterGrid::Capsule* c, const CharacterGrid::Capsule* end) {
             if (_near.size() < near + static_cast<size_t>(end - c)) {
                 _near.resize(near + static_cast<size_t>(end - c));
             }
             for (; c != end; ++c) {
-                float up = c->radius + c->halfSegment;
-                bool in = (c->id != selfGridId) & (c->center.x + c->radius >= min.x) &
-                          (c->center.x - c->radius <= max.x) & (c->center.z + c->radius >= min.z) &
-                          (c->center.z - c->radius <= max.z) & (c->center.y + up >= min.y) &
-                          (c->center.y - up <= max.y);
+                // The centre and the radius lie side by side: one load, the radius in the
+                // lane no test reads.
+                __m128 center = _mm_loadu_ps(&c->center.x);
+                __m128 extent = _mm_add_ps(_mm_shuffle_ps(center, center, _MM_SHUFFLE(3, 3, 3, 3)),
+                                           _mm_setr_ps(0, c->halfSegment, 0, 0));
+                // NaN centres, of capsules that left, fail every comparison.
+                int reaches = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(center, extent), low)) &
+                              _mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(center, extent), high));
+                bool in = (c->id != selfGridId) & ((reaches & 7) == 7);
                 _near[near] = c;
                 near += in ? 1 : 0;
             }

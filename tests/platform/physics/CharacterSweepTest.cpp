@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,42 @@ TEST_F(SweepTest, EveryOneOfABurstOfJumpersBlocks) {
         walker->GetSceneObject()->SetActive(false);
     }
 }
+
+// Characters on other levels: one whose capsule reaches the walker's height turns it
+// aside (it stops against one above, rides over one below), one just clear of it above
+// or below lets it walk straight on. The search reaches up and down by the whole
+// capsule, caps and axis, not only by its radius.
+struct Level {
+    const char* name;
+    float rise; // of the standing character's feet above the walker's
+    bool meets;
+};
+
+class LevelCases : public SweepTest, public ::testing::WithParamInterface<Level> {};
+
+TEST_P(LevelCases, ACharacterIsMetOnlyWhereItReachesTheWalkersHeight) {
+    Character("Standing", {2, 0.02f + GetParam().rise, 0});
+    CharacterController* walker = Character("Walker", {0, 0.02f, 0});
+    Step();
+    glm::vec3 start = walker->GetTransform()->Position();
+    for (int i = 0; i < 60; ++i) {
+        walker->Move({0.05f, 0, 0});
+    }
+    glm::vec3 straight = start + glm::vec3(3, 0, 0);
+    float off = glm::length(walker->GetTransform()->Position() - straight);
+    if (GetParam().meets) {
+        EXPECT_GT(off, 0.1f);
+    } else {
+        EXPECT_LT(off, 0.03f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelCases,
+                         ::testing::Values(Level{"HeadHigh", 1.9f, true}, Level{"Overhead", 2.2f, false},
+                                           Level{"Underfoot", -1.9f, true}, Level{"FarBelow", -2.2f, false}),
+                         [](const ::testing::TestParamInfo<Level>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 TEST_F(SweepTest, ASolidThatLeavesTheWorldNoLongerBlocks) {
     BoxCollider* wall = Solid("Wall", {0, 1, 1.5f}, {4, 2, 0.5f});
