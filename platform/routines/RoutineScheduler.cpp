@@ -216,7 +216,7 @@ void RoutineScheduler::SetClock(double scaledTime, double unscaledTime, long fra
     _frame = frame;
 }
 
-bool RoutineScheduler::Ready(const Place& p) const {
+bool RoutineScheduler::Ready(const Place& p) {
     if (_frame <= p.waitFrame) {
         return false; // never twice in the frame that set the wait
     }
@@ -227,14 +227,28 @@ bool RoutineScheduler::Ready(const Place& p) const {
         return _scaledTime + TimeEpsilon >= p.until;
     case WaitCondition::Kind::UnscaledUntil:
         return _unscaledTime + TimeEpsilon >= p.until;
-    case WaitCondition::Kind::Predicate: {
-        const auto& predicate = _entries[p.index].predicate;
-        return !predicate || predicate();
-    }
+    case WaitCondition::Kind::Predicate:
+        return CheckCondition(p.index);
     case WaitCondition::Kind::Nested:
         return true;
     }
     return true;
+}
+
+bool RoutineScheduler::CheckCondition(uint32_t index) {
+    // The condition runs outside the table: it may start routines, and the table's growth
+    // would move a condition that holds its captures in place while it runs.
+    std::function<bool()> predicate = std::move(_entries[index].predicate);
+    if (!predicate) {
+        return true;
+    }
+    uint32_t generation = _entries[index].generation;
+    bool met = predicate();
+    Entry& e = _entries[index];
+    if (e.alive && e.generation == generation && !e.predicate) {
+        e.predicate = std::move(predicate); // still waiting on it, unless it stopped its own routine
+    }
+    return met;
 }
 
 void RoutineScheduler::Tick() {
@@ -246,7 +260,7 @@ void RoutineScheduler::Tick() {
         }
         uint32_t index = place.index; // a predicate may start routines and move _order
         bool ready = place.kind == WaitCondition::Kind::Frame ? _frame > place.waitFrame : Ready(place);
-        if (ready) {
+        if (ready && _order[i].resume) { // a condition may have stopped its own routine
             Step(index, i);
         }
     }

@@ -103,7 +103,8 @@ private:
     void Step(uint32_t index, size_t place);
     void Park(StepState& step, std::coroutine_handle<> top, size_t place);
     bool FinishInner(StepState& step, std::coroutine_handle<>& top);
-    bool Ready(const Place& p) const;
+    bool Ready(const Place& p);
+    bool CheckCondition(uint32_t index);
     void Release(uint32_t index);
     void Compact();
     void ReportError(const std::exception_ptr& error);

@@ -1,6 +1,7 @@
 #include "platform/routines/RoutineScheduler.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -267,6 +268,45 @@ TEST_F(SchedulerFixture, ABareSuspensionKeepsThePreviousWait) {
     EXPECT_EQ(log, Lines{"after seconds"});
     Frames(1);
     EXPECT_EQ(log, (Lines{"after seconds", "after bare"})) << "its deadline has passed already";
+}
+
+Routine WaitsOn(std::function<bool()> condition, Lines* log) {
+    co_await Wait::Until(condition);
+    log->push_back("condition met");
+}
+
+// A condition may start routines while it is checked; the scheduler's tables grow under it,
+// and the condition (with what it captured) must still be whole when it returns. Its captures
+// are small enough to live inside the condition itself, where a table's move would take them.
+TEST_F(SchedulerFixture, AConditionThatStartsRoutinesWhileCheckedIsLeftWhole) {
+    int checks = 0;
+    auto spawning = [this, checks = &checks] {
+        for (int i = 0; i < 64; ++i) {
+            scheduler.Start(Ticker(&log, "spawned", Pace::HalfSecond, nullptr), &owner);
+        }
+        return ++*checks >= 2;
+    };
+    static_assert(sizeof(spawning) <= 16);
+    scheduler.Start(WaitsOn(spawning, &log), &owner);
+    Frames(2);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "condition met"), 1);
+    EXPECT_EQ(scheduler.RunningCount(), 128u);
+}
+
+// Stopping its own routine frees the slot, which the routine started next takes: that one
+// must neither step in this tick nor inherit the stopped routine's condition.
+TEST_F(SchedulerFixture, AConditionThatStopsItsOwnRoutineHandsNothingOn) {
+    RoutineHandle self;
+    auto stopping = [this, self = &self] {
+        scheduler.Stop(*self);
+        scheduler.Start(Ticker(&log, "successor", Pace::Frame, nullptr), &owner);
+        return true;
+    };
+    self = scheduler.Start(WaitsOn(stopping, &log), &owner);
+    EXPECT_EQ(NextFrame(), Lines{});
+    EXPECT_EQ(NextFrame(), Lines{"successor"});
+    EXPECT_EQ(scheduler.RunningCount(), 1u);
 }
 
 TEST_F(SchedulerFixture, ARoutineStartedBeforeTheTickInTheSameFrameWaitsForTheNextFrame) {
