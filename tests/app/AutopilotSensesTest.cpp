@@ -36,9 +36,7 @@ class SensesArena : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
     void SetUp() override {
-        ShippedContent::UseAssets();
-        _host.SetSceneSource(&_source);
-        _host.LoadScene("Game");
+        ShippedContent::LoadGame(_host, _source);
         _host.Frame(1.0 / 60);
         _level = Game::LevelManager::Instance();
         ASSERT_NE(_level, nullptr);

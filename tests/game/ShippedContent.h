@@ -3,6 +3,7 @@
 #include "GameRegistration.h"
 #include "platform/app/Program.h"
 #include "platform/content/AssetLibrary.h"
+#include "platform/content/JsonSceneSource.h"
 #include "platform/content/PrefabLibrary.h"
 #include "platform/core/SceneHost.h"
 
@@ -21,6 +22,12 @@ struct ShippedContent {
         Platform::AssetLibrary::ClearRoots();
         Platform::AssetLibrary::AddRoot(PATCHWORK_ASSETS_DIR);
         Platform::AssetLibrary::AddRoot(PATCHWORK_GENERATED_ASSETS_DIR);
+    }
+    // The shipped Game scene, loaded from those assets as the program loads it.
+    static void LoadGame(Platform::SceneHost& host, Platform::JsonSceneSource& source) {
+        UseAssets();
+        host.SetSceneSource(&source);
+        host.LoadScene("Game");
     }
     // After each test: the scene goes first, then the templates and assets it was cloned from.
     static void Release(Platform::SceneHost& host) {

@@ -56,11 +56,7 @@ namespace {
 class GameSceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
-    void SetUp() override {
-        ShippedContent::UseAssets();
-        _host.SetSceneSource(&_source);
-        _host.LoadScene("Game");
-    }
+    void SetUp() override { ShippedContent::LoadGame(_host, _source); }
     void TearDown() override { ShippedContent::Release(_host); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {

@@ -42,9 +42,7 @@ class HandSkillsContentTest : public ::testing::TestWithParam<HandSkillCase> {
 protected:
     static void SetUpTestSuite() { ShippedContent::RegisterTypes(); }
     void SetUp() override {
-        ShippedContent::UseAssets();
-        _host.SetSceneSource(&_source);
-        _host.LoadScene("Game");
+        ShippedContent::LoadGame(_host, _source);
         _host.Frame(1.0 / 60);
     }
     void TearDown() override { ShippedContent::Release(_host); }

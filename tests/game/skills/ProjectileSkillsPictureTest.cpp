@@ -43,9 +43,7 @@ protected:
         if (!OpenWindow(540, 960, false)) {
             return;
         }
-        ShippedContent::UseAssets();
-        host.SetSceneSource(&_source);
-        host.LoadScene("Game");
+        ShippedContent::LoadGame(host, _source);
     }
     void TearDown() override {
         ShippedContent::Release(host);
