@@ -11,17 +11,16 @@
 
 namespace Platform {
 
+static_assert(sizeof(MeshRenderer) <= 128, "a horde's parts fill the allocator's 128-byte class");
+
 void MeshRenderer::Reflect(Fields& f) {
-    f("mesh", _mesh);
+    f.Property<&MeshRenderer::_mesh, &MeshRenderer::SetMesh>("mesh", *this);
     f("materials", _materials);
 }
 
-void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (_materials.empty()) {
-        _materials.push_back(std::move(material));
-    } else {
-        _materials[0] = std::move(material);
-    }
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
+    _mesh = std::move(mesh);
+    _seenVersion = 0;
 }
 
 void MeshRenderer::OnEnable() {
@@ -54,11 +53,10 @@ void MeshRenderer::Refresh() const {
     const Transform* t = GetTransform();
     uint64_t version = t->Version();
     uint64_t meshVersion = _mesh ? _mesh->Version() : 0;
-    if (version == _seenVersion && _mesh.get() == _seenMesh && meshVersion == _seenMeshVersion) {
+    if (version == _seenVersion && meshVersion == _seenMeshVersion) {
         return;
     }
     _seenVersion = version;
-    _seenMesh = _mesh.get();
     _seenMeshVersion = meshVersion;
     const glm::mat4& world = t->LocalToWorldMatrix();
     if (_mesh) {

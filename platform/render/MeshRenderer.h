@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialList.h"
 #include "platform/render/Mesh.h"
 
 #include <glm/mat4x4.hpp>
@@ -23,15 +24,17 @@ public:
     void Reflect(Fields& f) override;
 
     const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
-    void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+    void SetMesh(std::shared_ptr<Mesh> mesh);
 
-    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials.Get(); }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
-        _materials = std::move(materials);
+        _materials = MaterialList(std::move(materials));
     }
     // Slot 0.
     std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
-    void SetSharedMaterial(std::shared_ptr<Material> material);
+    void SetSharedMaterial(std::shared_ptr<Material> material) {
+        _materials = _materials.WithFirst(std::move(material));
+    }
 
     // World matrix (the transform's) and bounding sphere, recomputed only when the transform moved.
     const glm::mat4& WorldMatrix() const;
@@ -51,12 +54,14 @@ private:
     friend class ImpostorSource;
     void Refresh() const;
 
+    // 128 bytes, the allocator's size below the next (160): a horde has tens of parts per
+    // character. A new mesh forgets the transform version seen (no transform has version
+    // 0), so the mesh itself need not be kept to notice the change.
     std::shared_ptr<Mesh> _mesh;
-    std::vector<std::shared_ptr<Material>> _materials;
+    MaterialList _materials;
     ImpostorSource* _group = nullptr;
 
     mutable uint64_t _seenVersion = 0;
-    mutable const Mesh* _seenMesh = nullptr;
     mutable uint64_t _seenMeshVersion = 0;
     mutable glm::vec3 _boundsCenter{0};
     mutable float _boundsRadius = 0;
