@@ -58,7 +58,7 @@ void MeshRenderer::Refresh() const {
     }
     _seenVersion = version;
     _seenMeshVersion = meshVersion;
-    const glm::mat4& world = t->LocalToWorldMatrix();
+    const glm::mat4 world = t->LocalToWorldMatrix();
     if (_mesh) {
         _boundsCenter = _mesh->WorldBoundsCenter(world);
         _boundsRadius = _mesh->WorldBoundsRadius(world);
@@ -70,7 +70,7 @@ void MeshRenderer::Refresh() const {
 
 // The transform keeps its world matrix up to date already; a copy per renderer would cost a
 // horde of many-part characters megabytes for nothing.
-const glm::mat4& MeshRenderer::WorldMatrix() const {
+glm::mat4 MeshRenderer::WorldMatrix() const {
     Refresh();
     return GetTransform()->LocalToWorldMatrix();
 }

@@ -37,7 +37,7 @@ public:
     }
 
     // World matrix (the transform's) and bounding sphere, recomputed only when the transform moved.
-    const glm::mat4& WorldMatrix() const;
+    glm::mat4 WorldMatrix() const;
     glm::vec3 WorldBoundsCenter() const;
     float WorldBoundsRadius() const;
 
