@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialList.h"
@@ -18,7 +19,7 @@ class ImpostorSource;
 // submesh i. The materials are shared assets; the list is replaced as a whole.
 // Slots beyond the mesh's submeshes draw nothing; an empty slot draws the
 // missing-material colour.
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Behaviour, public ActiveListed<MeshRenderer> {
 public:
     static constexpr std::string_view ContentName = "MeshRenderer";
     void Reflect(Fields& f) override;
