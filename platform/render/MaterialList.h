@@ -19,6 +19,7 @@ public:
 
     MaterialList() = default;
     explicit MaterialList(Items items);
+    template <class It> MaterialList(It first, It last) : MaterialList(Items(first, last)) {}
 
     const Items& Get() const { return _items ? *_items : Empty(); }
     size_t size() const { return Get().size(); }
