@@ -4,6 +4,8 @@
 #include "platform/render/Material.h"
 
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -19,7 +21,8 @@ public:
 
     MaterialList() = default;
     explicit MaterialList(Items items);
-    template <class It> MaterialList(It first, It last) : MaterialList(Items(first, last)) {}
+    MaterialList(std::initializer_list<std::shared_ptr<Material>> items) : MaterialList(Items(items)) {}
+    template <std::input_iterator It> MaterialList(It first, It last) : MaterialList(Items(first, last)) {}
 
     const Items& Get() const { return _items ? *_items : Empty(); }
     size_t size() const { return Get().size(); }

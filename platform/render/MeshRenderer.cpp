@@ -11,16 +11,11 @@
 
 namespace Platform {
 
-static_assert(sizeof(MeshRenderer) <= 128, "a horde's parts fill the allocator's 128-byte class");
+static_assert(sizeof(MeshRenderer) <= 96, "a horde's parts fill the allocator's 96-byte class");
 
 void MeshRenderer::Reflect(Fields& f) {
-    f.Property<&MeshRenderer::_mesh, &MeshRenderer::SetMesh>("mesh", *this);
+    f("mesh", _mesh);
     f("materials", _materials);
-}
-
-void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
-    _mesh = std::move(mesh);
-    _seenVersion = 0;
 }
 
 void MeshRenderer::OnEnable() {
@@ -49,40 +44,19 @@ void MeshRenderer::OnDisable() {
     }
 }
 
-void MeshRenderer::Refresh() const {
-    const Transform* t = GetTransform();
-    uint64_t version = t->Version();
-    uint64_t meshVersion = _mesh ? _mesh->Version() : 0;
-    if (version == _seenVersion && meshVersion == _seenMeshVersion) {
-        return;
-    }
-    _seenVersion = version;
-    _seenMeshVersion = meshVersion;
-    const glm::mat4 world = t->LocalToWorldMatrix();
-    if (_mesh) {
-        _boundsCenter = _mesh->WorldBoundsCenter(world);
-        _boundsRadius = _mesh->WorldBoundsRadius(world);
-    } else {
-        _boundsCenter = glm::vec3(world[3]);
-        _boundsRadius = 0;
-    }
-}
-
 // The transform keeps its world matrix up to date already; a copy per renderer would cost a
 // horde of many-part characters megabytes for nothing.
 glm::mat4 MeshRenderer::WorldMatrix() const {
-    Refresh();
     return GetTransform()->LocalToWorldMatrix();
 }
 
 glm::vec3 MeshRenderer::WorldBoundsCenter() const {
-    Refresh();
-    return _boundsCenter;
+    const glm::mat4 world = GetTransform()->LocalToWorldMatrix();
+    return _mesh ? _mesh->WorldBoundsCenter(world) : glm::vec3(world[3]);
 }
 
 float MeshRenderer::WorldBoundsRadius() const {
-    Refresh();
-    return _boundsRadius;
+    return _mesh ? _mesh->WorldBoundsRadius(GetTransform()->LocalToWorldMatrix()) : 0.0f;
 }
 
 } // namespace Platform

@@ -25,7 +25,7 @@ public:
     void Reflect(Fields& f) override;
 
     const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
-    void SetMesh(std::shared_ptr<Mesh> mesh);
+    void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials.Get(); }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
@@ -37,7 +37,9 @@ public:
         _materials = _materials.WithFirst(std::move(material));
     }
 
-    // World matrix (the transform's) and bounding sphere, recomputed only when the transform moved.
+    // World matrix (the transform's) and bounding sphere, worked out when asked: only the
+    // parts of characters drawn in full and lone renderers ask, a few thousand a frame at
+    // most, and a horde's hundred thousand parts would each hold 32 bytes of cache.
     glm::mat4 WorldMatrix() const;
     glm::vec3 WorldBoundsCenter() const;
     float WorldBoundsRadius() const;
@@ -53,19 +55,11 @@ protected:
 private:
     void JoinNearestGroup();
     friend class ImpostorSource;
-    void Refresh() const;
 
-    // 128 bytes, the allocator's size below the next (160): a horde has tens of parts per
-    // character. A new mesh forgets the transform version seen (no transform has version
-    // 0), so the mesh itself need not be kept to notice the change.
+    // 96 bytes, the allocator's size for it: a horde has tens of parts per character.
     std::shared_ptr<Mesh> _mesh;
     MaterialList _materials;
     ImpostorSource* _group = nullptr;
-
-    mutable uint64_t _seenVersion = 0;
-    mutable uint64_t _seenMeshVersion = 0;
-    mutable glm::vec3 _boundsCenter{0};
-    mutable float _boundsRadius = 0;
 };
 
 } // namespace Platform
