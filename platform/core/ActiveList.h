@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,16 @@ namespace Platform {
 // of the list: a removal only leaves a hole, found through the item's enable number
 // (the list is sorted by it), and the holes are closed in one stable pass the next
 // time the list is read.
+template <class T> class ActiveList;
+
+// A kind listed by the tens of thousands (a horde's mesh parts) keeps its enable number
+// itself by deriving from this, and spares the list's table from items to numbers, about
+// 40 bytes an item.
+template <class T> class ActiveListed {
+    friend class ActiveList<T>;
+    uint64_t _activeNumber = 0; // 0 while not listed
+};
+
 template <class T> class ActiveList {
 public:
     static const std::vector<T*>& Items() {
@@ -30,8 +41,13 @@ public:
     // Listing an item twice would make its system serve it twice; it keeps its place.
     static void Add(T* item) {
         State& s = Get();
-        auto [it, added] = s.numberOf.try_emplace(item, s.nextNumber);
-        if (!added) {
+        if constexpr (KeepsNumbers) {
+            uint64_t& number = static_cast<ActiveListed<T>*>(item)->_activeNumber;
+            if (number != 0) {
+                return;
+            }
+            number = s.nextNumber;
+        } else if (!s.numberOf.try_emplace(item, s.nextNumber).second) {
             return;
         }
         s.items.push_back(item);
@@ -40,14 +56,25 @@ public:
 
     static void Remove(T* item) {
         State& s = Get();
-        auto it = s.numberOf.find(item);
-        if (it == s.numberOf.end()) {
-            return;
+        uint64_t number = 0;
+        if constexpr (KeepsNumbers) {
+            uint64_t& kept = static_cast<ActiveListed<T>*>(item)->_activeNumber;
+            if (kept == 0) {
+                return;
+            }
+            number = kept;
+            kept = 0;
+        } else {
+            auto it = s.numberOf.find(item);
+            if (it == s.numberOf.end()) {
+                return;
+            }
+            number = it->second;
+            s.numberOf.erase(it);
         }
-        auto place = std::lower_bound(s.numbers.begin(), s.numbers.end(), it->second);
+        auto place = std::lower_bound(s.numbers.begin(), s.numbers.end(), number);
         s.items[static_cast<size_t>(place - s.numbers.begin())] = nullptr;
         ++s.holes;
-        s.numberOf.erase(it);
         // A list nobody reads (no renderer in a headless run) would otherwise grow by a
         // hole for every disable; closing them once they are half keeps the cost per
         // removal constant on average.
@@ -61,12 +88,13 @@ public:
 
 private:
     static constexpr size_t MinHolesToClose = 64;
+    static constexpr bool KeepsNumbers = std::is_base_of_v<ActiveListed<T>, T>;
 
     struct State {
-        std::vector<T*> items;         // nullptr where an item was removed
-        std::vector<uint64_t> numbers; // enable number of each place, ascending
-        std::unordered_map<const T*, uint64_t> numberOf;
-        uint64_t nextNumber = 0;
+        std::vector<T*> items;                           // nullptr where an item was removed
+        std::vector<uint64_t> numbers;                   // enable number of each place, ascending
+        std::unordered_map<const T*, uint64_t> numberOf; // unless the items keep their own
+        uint64_t nextNumber = 1;
         size_t holes = 0;
     };
 

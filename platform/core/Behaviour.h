@@ -4,6 +4,8 @@
 #include "platform/routines/Routine.h"
 #include "platform/routines/RoutineScheduler.h"
 
+#include <cstdint>
+
 namespace Platform {
 
 // A component with an enabled switch and per-frame hooks. Start runs once before
@@ -42,9 +44,10 @@ private:
     bool _startQueued = false;
     bool _hasUpdate = true;
     bool _hasLateUpdate = true;
-    static constexpr size_t NotListed = static_cast<size_t>(-1);
-    size_t _updateIndex = NotListed;
-    size_t _lateUpdateIndex = NotListed;
+    // Places in the frame lists; 32 bits each keep every behaviour 8 bytes smaller.
+    static constexpr uint32_t NotListed = UINT32_MAX;
+    uint32_t _updateIndex = NotListed;
+    uint32_t _lateUpdateIndex = NotListed;
 };
 
 } // namespace Platform

@@ -7,11 +7,11 @@ namespace Platform {
 
 void BehaviourSchedule::Track(Behaviour* b) {
     if (b->_hasUpdate && b->_updateIndex == Behaviour::NotListed) {
-        b->_updateIndex = _updates.size();
+        b->_updateIndex = static_cast<uint32_t>(_updates.size());
         _updates.push_back(b);
     }
     if (b->_hasLateUpdate && b->_lateUpdateIndex == Behaviour::NotListed) {
-        b->_lateUpdateIndex = _lateUpdates.size();
+        b->_lateUpdateIndex = static_cast<uint32_t>(_lateUpdates.size());
         _lateUpdates.push_back(b);
     }
 }
@@ -82,11 +82,11 @@ void BehaviourSchedule::Compact() {
         _removed * CompactAtOneHoleIn < _updates.size() + _lateUpdates.size()) {
         return;
     }
-    auto compact = [](std::vector<Behaviour*>& list, size_t Behaviour::*index) {
+    auto compact = [](std::vector<Behaviour*>& list, uint32_t Behaviour::*index) {
         size_t w = 0;
         for (Behaviour* b : list) {
             if (b != nullptr) {
-                b->*index = w;
+                b->*index = static_cast<uint32_t>(w);
                 list[w++] = b;
             }
         }

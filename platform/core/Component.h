@@ -67,11 +67,13 @@ private:
     // transform without a visit to the scene object.
     Transform* _transform = nullptr;
     // Set by the derived constructors, so the host's per-component paths need no dynamic_cast.
-    bool _isBehaviour = false;
-    bool _isTransform = false;
-    bool _awoken = false;
-    bool _activeAndEnabled = false;
-    bool _destroyed = false; // OnDestroy has run
+    // One byte for all five, so the derived classes' fields start 4 bytes earlier (a horde's
+    // transforms fit the allocator's 160-byte size only so).
+    bool _isBehaviour : 1 = false;
+    bool _isTransform : 1 = false;
+    bool _awoken : 1 = false;
+    bool _activeAndEnabled : 1 = false;
+    bool _destroyed : 1 = false; // OnDestroy has run
 };
 
 } // namespace Platform

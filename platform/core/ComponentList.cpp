@@ -18,30 +18,32 @@ ComponentList::~ComponentList() {
 }
 
 uintptr_t ComponentList::Word() const {
-    // Whichever of the two is stored, its bytes are one address: reading them as bytes is
-    // how the two are told apart.
+    // Whichever of the two is stored, the first word's bytes are one address: reading them
+    // as bytes is how the two are told apart.
     uintptr_t word = 0;
-    std::memcpy(&word, _word, sizeof(word));
+    std::memcpy(&word, _words, sizeof(word));
     return word;
 }
 
 ComponentSlot* ComponentList::Inline() const {
-    return std::launder(reinterpret_cast<ComponentSlot*>(const_cast<unsigned char*>(_word)));
+    return std::launder(reinterpret_cast<ComponentSlot*>(const_cast<unsigned char*>(_words)));
 }
 
-void ComponentList::Store(ComponentSlot slot) {
-    new (_word) ComponentSlot(slot);
+void ComponentList::StoreEmpty() {
+    new (_words) ComponentSlot[InlineRoom]();
 }
 
 void ComponentList::Store(Block* block) {
-    new (_word) uintptr_t(reinterpret_cast<uintptr_t>(block) | BlockBit);
+    std::memset(_words, 0, sizeof(_words));
+    new (_words) uintptr_t(reinterpret_cast<uintptr_t>(block) | BlockBit);
 }
 
 size_t ComponentList::size() const {
     if (IsBlock()) {
         return TheBlock()->size;
     }
-    return Inline()->get() != nullptr ? 1 : 0;
+    const ComponentSlot* slots = Inline();
+    return slots[1] ? 2 : (slots[0] ? 1 : 0);
 }
 
 ComponentList::Block* ComponentList::NewBlock(size_t room) {
@@ -67,7 +69,7 @@ void ComponentList::MoveToBlock(size_t room) {
 }
 
 void ComponentList::reserve(size_t count) {
-    if (count <= 1 || (IsBlock() && TheBlock()->room >= count)) {
+    if (count <= InlineRoom || (IsBlock() && TheBlock()->room >= count)) {
         return;
     }
     MoveToBlock(count);
@@ -79,11 +81,13 @@ void ComponentList::push_back(std::unique_ptr<Component> component) {
         return;
     }
     if (!IsBlock()) {
-        if (Inline()->get() == nullptr) {
-            Store(ComponentSlot(component.release()));
+        size_t count = size();
+        if (count < InlineRoom) {
+            Inline()[count] = ComponentSlot(component.release());
             return;
         }
-        MoveToBlock(2);
+        // Three slots and the header fill the allocator's 32-byte size.
+        MoveToBlock(InlineRoom + 1);
     }
     Block* block = TheBlock();
     if (block->size == block->room) {
@@ -103,7 +107,7 @@ void ComponentList::pop_back() {
         Block* block = TheBlock();
         gone = block->Items()[--block->size].Release();
     } else {
-        gone = Inline()->Release();
+        gone = Inline()[size() - 1].Release();
     }
     delete gone;
 }
@@ -120,7 +124,7 @@ ComponentSlot* ComponentList::erase(const ComponentSlot* at) {
     if (IsBlock()) {
         --TheBlock()->size;
     } else {
-        Store(ComponentSlot());
+        items[count - 1].Release(); // moved down, or the one erased
     }
     delete gone;
     return Data() + std::min(index, size());

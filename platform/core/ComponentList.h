@@ -33,13 +33,13 @@ private:
 };
 
 // The components of one scene object, in order, owned. A horde's rigs are mostly
-// objects with a transform alone; holding that one in place of a pointer to a separate
-// array spares an allocation per object, and the whole list fits one pointer's room, so
-// a scene object stays in the allocator's 80-byte size. More than one component moves
-// the list to an array on the heap that leads with its size and room.
+// objects with a transform alone or a transform and a renderer; holding up to two in
+// place of a pointer to a separate array spares an allocation per object, and the list
+// fits the scene object's 64 bytes. A third component moves the list to an array on the
+// heap that leads with its size and room.
 class ComponentList {
 public:
-    ComponentList() { Store(ComponentSlot()); }
+    ComponentList() { StoreEmpty(); }
     ~ComponentList();
     ComponentList(const ComponentList&) = delete;
     ComponentList& operator=(const ComponentList&) = delete;
@@ -57,7 +57,7 @@ public:
     ComponentSlot& back() { return Data()[size() - 1]; }
     const ComponentSlot& back() const { return Data()[size() - 1]; }
 
-    // Room for `count` components without a move; one needs none.
+    // Room for `count` components without a move; two need none.
     void reserve(size_t count);
     void push_back(std::unique_ptr<Component> component);
     // Each frees what its slot still owns, after the slot left the list, so a
@@ -72,23 +72,25 @@ private:
         ComponentSlot* Items() { return reinterpret_cast<ComponentSlot*>(this + 1); }
     };
     static_assert(sizeof(Block) == sizeof(ComponentSlot) && alignof(Block) <= alignof(ComponentSlot));
-    // The low bit of the stored word says which one it holds: clear, the one slot (a
-    // component's address is even); set, the address of a block.
+    // The low bit of the first stored word says what the list holds: clear, up to two
+    // slots in place, the second empty unless the first is full (a component's address is
+    // even); set, the address of a block, and the second word is unused.
     static constexpr uintptr_t BlockBit = 1;
+    static constexpr size_t InlineRoom = 2;
 
     uintptr_t Word() const;
     bool IsBlock() const { return (Word() & BlockBit) != 0; }
     Block* TheBlock() const { return reinterpret_cast<Block*>(Word() & ~BlockBit); }
     ComponentSlot* Inline() const;
     ComponentSlot* Data() const { return IsBlock() ? TheBlock()->Items() : Inline(); }
-    void Store(ComponentSlot slot);
+    void StoreEmpty();
     void Store(Block* block);
     void MoveToBlock(size_t room);
     static Block* NewBlock(size_t room);
     static void FreeBlock(Block* block);
 
-    alignas(ComponentSlot) unsigned char _word[sizeof(ComponentSlot)];
+    alignas(ComponentSlot) unsigned char _words[InlineRoom * sizeof(ComponentSlot)];
 };
-static_assert(sizeof(ComponentList) == sizeof(void*));
+static_assert(sizeof(ComponentList) == 2 * sizeof(void*));
 
 } // namespace Platform

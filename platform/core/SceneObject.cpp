@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-static_assert(sizeof(SceneObject) <= 80, "a scene object fits the allocator's 80-byte size");
+static_assert(sizeof(SceneObject) <= 64, "a scene object fits the allocator's 64-byte size");
 
 namespace {
 void SetSceneOfTree(SceneObject& root, Scene* scene);
@@ -30,7 +30,7 @@ SceneObject* SceneObject::CreateWithTransform(std::string name, Transform* paren
                                               size_t componentCount) {
     SceneHost& host = SceneHost::Get();
     std::unique_ptr<SceneObject> object(new SceneObject());
-    object->_name = std::move(name);
+    object->_name = name;
     object->_held = held;
     Transform* t = transform.get();
     t->_object = object.get();
@@ -61,7 +61,7 @@ void SceneObject::Release() {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::Error("Layer " + std::to_string(layer) + " of '" + _name + "' is outside 0 to 31.");
+        Log::Error("Layer " + std::to_string(layer) + " of '" + Name() + "' is outside 0 to 31.");
         return;
     }
     if (_layer != layer) {
@@ -133,7 +133,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
         return nullptr;
     }
     if (component->_isTransform) {
-        Log::Error("'" + _name + "' already has a transform; a second one is not added.");
+        Log::Error("'" + Name() + "' already has a transform; a second one is not added.");
         return nullptr;
     }
     Component* c = component.get();
@@ -185,7 +185,7 @@ SceneObject* SceneObject::Find(std::string_view name) {
         if (found != nullptr || !o._activeInHierarchy) {
             return;
         }
-        if (o._name == name) {
+        if (o.Name() == name) {
             found = &o;
             return;
         }
@@ -205,7 +205,7 @@ void SceneObject::SetParentInternal(Transform* parent, bool worldPositionStays) 
         return;
     }
     if (parent != nullptr && parent->IsChildOf(*t)) {
-        Log::Error("'" + _name + "' cannot be placed under its own descendant '" + parent->Name() + "'.");
+        Log::Error("'" + Name() + "' cannot be placed under its own descendant '" + parent->Name() + "'.");
         return;
     }
     glm::vec3 worldPosition = t->Position();

@@ -4,6 +4,7 @@
 #include "platform/core/ComponentList.h"
 #include "platform/core/ComponentTraits.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectName.h"
 #include "platform/core/Transform.h"
 
 #include <functional>
@@ -40,8 +41,8 @@ public:
     void Release();
     bool IsHeld() const { return _held; }
 
-    const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Name() const { return _name.Text(); }
+    void SetName(std::string_view name) { _name = name; }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
     // Counts layer changes of all objects, so a system holding layers can tell at a
@@ -93,9 +94,9 @@ private:
     static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out);
     template <class T> static T* FindInChildren(const SceneObject& o, bool includeInactive);
 
-    // Packed to 80 bytes: a horde has hundreds of thousands of objects, and the allocator
-    // rounds anything bigger up to its next size (96).
-    std::string _name;
+    // Packed to 64 bytes: a horde has hundreds of thousands of objects, and the allocator
+    // rounds anything bigger up to its next size (80).
+    ObjectName _name;
     uint32_t _hostIndex = 0;
     uint8_t _layer = 0; // 0 to 31
     bool _activeSelf : 1 = true;

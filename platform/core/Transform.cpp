@@ -17,7 +17,7 @@ Transform::Transform() {
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     static_assert(offsetof(Transform, _localRotation) == PoseBegin);
     static_assert(offsetof(Transform, _checkedAt) + sizeof(_checkedAt) == PoseEnd);
-    static_assert(sizeof(Transform) <= 192, "a horde's transforms fill the allocator's 192-byte class");
+    static_assert(sizeof(Transform) <= 160, "a horde's transforms fill the allocator's 160-byte class");
 #pragma GCC diagnostic pop
 }
 
@@ -80,7 +80,7 @@ void Transform::RecomputeWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                       glm::scale(glm::mat4(1), _localScale);
     // The parent was refreshed just before.
-    _localToWorld = _parent != nullptr ? _parent->_localToWorld * local : local;
+    _localToWorld = glm::mat4x3(_parent != nullptr ? glm::mat4(_parent->_localToWorld) * local : local);
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
@@ -110,7 +110,8 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
 }
 
 glm::vec3 Transform::Position() const {
-    return glm::vec3(LocalToWorldMatrix()[3]);
+    Refresh();
+    return _localToWorld[3];
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

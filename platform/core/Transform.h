@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <span>
@@ -59,9 +60,9 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
     glm::vec3 TransformVector(const glm::vec3& v) const;
     glm::vec3 InverseTransformVector(const glm::vec3& v) const;
-    const glm::mat4& LocalToWorldMatrix() const {
+    glm::mat4 LocalToWorldMatrix() const {
         Refresh();
-        return _localToWorld;
+        return glm::mat4(_localToWorld);
     }
     glm::mat4 WorldToLocalMatrix() const;
 
@@ -147,26 +148,29 @@ private:
         _checkedAt = WrittenSinceRefresh;
     }
 
-    // Laid out for the allocator's 192-byte class, whose blocks start on a cache line:
-    // what a pose write touches then fills the second line alone.
+    // Laid out for the allocator's 160-byte size, in the tail of the component's fields. A
+    // pose write touches the 56 bytes from the rotation to the refresh mark, on at most two
+    // cache lines.
+    uint32_t _departures = 0; // compared for change only: only 2^32 unseen departures could fool a holder
     Transform* _parent = nullptr;
     TransformChildren _children;
 
-    static constexpr size_t PoseBegin = 64;
+    static constexpr size_t PoseBegin = 56;
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localPosition{0};
-    uint32_t _departures = 0; // compared for change only: only 2^32 unseen departures could fool a holder
+    glm::vec3 _localScale{1};
     // The latest version written on the path from the root to this transform, as of the
     // last write or refresh: versions only grow, so that is the greatest on the path.
     mutable uint64_t _version = 1;
     // The latest version of all at the last refresh, or WrittenSinceRefresh.
     mutable uint64_t _checkedAt = WrittenSinceRefresh;
-    static constexpr size_t PoseEnd = PoseBegin + 48;
+    static constexpr size_t PoseEnd = PoseBegin + 56;
 
-    glm::vec3 _localScale{1};
     // The world rotation is not kept: it is composed on read from the few rotations above,
-    // which rigs read seldom, and a horde holds hundreds of thousands of transforms.
-    mutable glm::mat4 _localToWorld{1};
+    // which rigs read seldom, and a horde holds hundreds of thousands of transforms. Nor is
+    // the world matrix's last row, which a product of positions, rotations and scales
+    // always leaves (0, 0, 0, 1).
+    mutable glm::mat4x3 _localToWorld{1};
 };
 
 } // namespace Platform

@@ -132,7 +132,8 @@ int ImpostorAtlas::CaptureRow(RenderBackend& backend, const ImpostorSource& sour
                     m = Material::Missing().get();
                 }
                 if (!m->IsTransparent()) {
-                    backend.DrawMeshInstances(*mesh, slot, *m, &part->WorldMatrix(), 1);
+                    const glm::mat4 world = part->WorldMatrix();
+                    backend.DrawMeshInstances(*mesh, slot, *m, &world, 1);
                     ++draws;
                 }
             }

@@ -11,17 +11,11 @@
 
 namespace Platform {
 
+static_assert(sizeof(MeshRenderer) <= 96, "a horde's parts fill the allocator's 96-byte class");
+
 void MeshRenderer::Reflect(Fields& f) {
     f("mesh", _mesh);
     f("materials", _materials);
-}
-
-void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (_materials.empty()) {
-        _materials.push_back(std::move(material));
-    } else {
-        _materials[0] = std::move(material);
-    }
 }
 
 void MeshRenderer::OnEnable() {
@@ -50,41 +44,19 @@ void MeshRenderer::OnDisable() {
     }
 }
 
-void MeshRenderer::Refresh() const {
-    const Transform* t = GetTransform();
-    uint64_t version = t->Version();
-    uint64_t meshVersion = _mesh ? _mesh->Version() : 0;
-    if (version == _seenVersion && _mesh.get() == _seenMesh && meshVersion == _seenMeshVersion) {
-        return;
-    }
-    _seenVersion = version;
-    _seenMesh = _mesh.get();
-    _seenMeshVersion = meshVersion;
-    const glm::mat4& world = t->LocalToWorldMatrix();
-    if (_mesh) {
-        _boundsCenter = _mesh->WorldBoundsCenter(world);
-        _boundsRadius = _mesh->WorldBoundsRadius(world);
-    } else {
-        _boundsCenter = glm::vec3(world[3]);
-        _boundsRadius = 0;
-    }
-}
-
 // The transform keeps its world matrix up to date already; a copy per renderer would cost a
 // horde of many-part characters megabytes for nothing.
-const glm::mat4& MeshRenderer::WorldMatrix() const {
-    Refresh();
+glm::mat4 MeshRenderer::WorldMatrix() const {
     return GetTransform()->LocalToWorldMatrix();
 }
 
 glm::vec3 MeshRenderer::WorldBoundsCenter() const {
-    Refresh();
-    return _boundsCenter;
+    const glm::mat4 world = GetTransform()->LocalToWorldMatrix();
+    return _mesh ? _mesh->WorldBoundsCenter(world) : glm::vec3(world[3]);
 }
 
 float MeshRenderer::WorldBoundsRadius() const {
-    Refresh();
-    return _boundsRadius;
+    return _mesh ? _mesh->WorldBoundsRadius(GetTransform()->LocalToWorldMatrix()) : 0.0f;
 }
 
 } // namespace Platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialList.h"
 #include "platform/render/Mesh.h"
 
 #include <glm/mat4x4.hpp>
@@ -17,7 +19,7 @@ class ImpostorSource;
 // submesh i. The materials are shared assets; the list is replaced as a whole.
 // Slots beyond the mesh's submeshes draw nothing; an empty slot draws the
 // missing-material colour.
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Behaviour, public ActiveListed<MeshRenderer> {
 public:
     static constexpr std::string_view ContentName = "MeshRenderer";
     void Reflect(Fields& f) override;
@@ -25,16 +27,20 @@ public:
     const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
 
-    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials.Get(); }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
-        _materials = std::move(materials);
+        _materials = MaterialList(std::move(materials));
     }
     // Slot 0.
     std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
-    void SetSharedMaterial(std::shared_ptr<Material> material);
+    void SetSharedMaterial(std::shared_ptr<Material> material) {
+        _materials = _materials.WithFirst(std::move(material));
+    }
 
-    // World matrix (the transform's) and bounding sphere, recomputed only when the transform moved.
-    const glm::mat4& WorldMatrix() const;
+    // World matrix (the transform's) and bounding sphere, worked out when asked: only the
+    // parts of characters drawn in full and lone renderers ask, a few thousand a frame at
+    // most, and a horde's hundred thousand parts would each hold 32 bytes of cache.
+    glm::mat4 WorldMatrix() const;
     glm::vec3 WorldBoundsCenter() const;
     float WorldBoundsRadius() const;
 
@@ -49,17 +55,11 @@ protected:
 private:
     void JoinNearestGroup();
     friend class ImpostorSource;
-    void Refresh() const;
 
+    // 96 bytes, the allocator's size for it: a horde has tens of parts per character.
     std::shared_ptr<Mesh> _mesh;
-    std::vector<std::shared_ptr<Material>> _materials;
+    MaterialList _materials;
     ImpostorSource* _group = nullptr;
-
-    mutable uint64_t _seenVersion = 0;
-    mutable const Mesh* _seenMesh = nullptr;
-    mutable uint64_t _seenMeshVersion = 0;
-    mutable glm::vec3 _boundsCenter{0};
-    mutable float _boundsRadius = 0;
 };
 
 } // namespace Platform

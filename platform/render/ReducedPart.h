@@ -2,6 +2,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialList.h"
 #include "platform/render/Mesh.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ class Transform;
 struct ReducedPart {
     Ref<Transform> bone;
     std::shared_ptr<Mesh> mesh;
-    std::vector<std::shared_ptr<Material>> materials;
+    MaterialList materials; // shared with the clones of the character
 
     void Reflect(Fields& f);
     // Why the entry cannot be drawn, or empty when it can.

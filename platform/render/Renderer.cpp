@@ -241,7 +241,7 @@ int Renderer::CollectReduced(const ImpostorSource& s, const Camera& camera, cons
             continue;
         }
         const glm::mat4& world = bone->LocalToWorldMatrix();
-        triangles += CollectMesh(*part.mesh, part.materials, world, part.mesh->WorldBoundsCenter(world),
+        triangles += CollectMesh(*part.mesh, part.materials.Get(), world, part.mesh->WorldBoundsCenter(world),
                                  part.mesh->WorldBoundsRadius(world), camera, frustum, pass);
     }
     return triangles;

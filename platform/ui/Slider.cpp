@@ -9,6 +9,8 @@
 
 namespace Platform {
 
+static_assert(sizeof(Slider) <= 256, "a health bar's sliders fill the allocator's 256-byte size");
+
 void Slider::Reflect(Fields& f) {
     Selectable::Reflect(f);
     f("fillRect", _fillRect);

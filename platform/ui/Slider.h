@@ -8,11 +8,12 @@
 #include "platform/ui/Selectable.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace Platform {
 
-enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+enum class SliderDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 template <> struct EnumNames<SliderDirection> {
     static constexpr std::array<std::pair<SliderDirection, std::string_view>, 4> values{
@@ -69,13 +70,15 @@ private:
 
     RectTransform* Track() const;
 
+    // The byte-sized fields side by side keep a slider in the allocator's 256-byte size: a
+    // horde's health bars have two each.
     Ref<RectTransform> _fillRect;
     Ref<RectTransform> _handleRect;
-    SliderDirection _direction = SliderDirection::LeftToRight;
     float _minValue = 0;
     float _maxValue = 1;
-    bool _wholeNumbers = false;
     float _value = 0;
+    SliderDirection _direction = SliderDirection::LeftToRight;
+    bool _wholeNumbers = false;
     Callbacks _onValueChanged;
     Event<float> _valueChanged;
 };

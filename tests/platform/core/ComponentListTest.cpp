@@ -59,7 +59,7 @@ void PrintTo(const Scenario& s, std::ostream* os) {
 
 class ComponentListScenarios : public ::testing::TestWithParam<Scenario> {};
 
-// Growing from the one kept in place into an array, and past its room, keeps the order;
+// Growing from the two kept in place into an array, and past its room, keeps the order;
 // a component freed by erase or pop_back has already left the list.
 TEST_P(ComponentListScenarios, KeepsOrderAndFreesWhatLeaves) {
     const Scenario& s = GetParam();
@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"EraseTheOneInPlace", {{'p', 0}, {'e', 0}, {'p', 0}}, "2", {"~1:"}},
         Scenario{"EraseFromTheMiddle", {{'p', 0}, {'p', 0}, {'p', 0}, {'e', 1}}, "13", {"~2:13"}},
         Scenario{"EraseTheFirstOfMany", {{'p', 0}, {'p', 0}, {'e', 0}, {'p', 0}}, "23", {"~1:2"}},
+        Scenario{"EraseTheSecondInPlace", {{'p', 0}, {'p', 0}, {'e', 1}, {'p', 0}}, "13", {"~2:1"}},
+        Scenario{
+            "ErasedInPlaceThenGrown", {{'p', 0}, {'p', 0}, {'e', 0}, {'p', 0}, {'p', 0}}, "234", {"~1:2"}},
         Scenario{"PopBackToEmptyAndRefill",
                  {{'p', 0}, {'p', 0}, {'b', 0}, {'b', 0}, {'b', 0}, {'p', 0}},
                  "3",

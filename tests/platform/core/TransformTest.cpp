@@ -560,7 +560,7 @@ TEST_F(TransformTest, ChildrenStayInOrderThroughGrowthAndRemoval) {
     };
     expected.push_back(MakeAt("First", {}, parent));
     check("one child");
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 8; ++i) { // past the room of the first array and of the second
         expected.push_back(MakeAt("Next" + std::to_string(i), {}, parent));
     }
     check("grown");
@@ -582,6 +582,15 @@ TEST_F(TransformTest, ChildrenStayInOrderThroughGrowthAndRemoval) {
     expected.push_back(MakeAt("Again", {}, parent));
     check("grown again");
     EXPECT_EQ(parent->Find("Again"), expected.back());
+    for (Transform* t : expected) {
+        t->SetParent(nullptr);
+    }
+    expected.clear();
+    check("none left");
+    expected.push_back(MakeAt("Alone", {}, parent));
+    expected.insert(expected.begin(), MakeAt("Before", {}, parent));
+    expected.front()->SetAsFirstSibling();
+    check("one, then one put before it");
 }
 
 // What removes a transform from below another, and so tells holders of raw pointers into

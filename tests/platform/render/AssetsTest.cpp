@@ -146,9 +146,14 @@ TEST_F(MaterialFiles, MeshRendererReadsItsMeshByNameAndSharesMaterialsWithClones
     EXPECT_EQ(clone->SharedMaterials(), r->SharedMaterials()) << "clones share the same material assets";
 
     auto see = AssetLibrary::Load<Material>("materials/glass.json");
+    auto red = AssetLibrary::Load<Material>("materials/red.json");
+    auto* second = Cloner::Instantiate(*r);
+    second->SetSharedMaterial(see);
+    EXPECT_EQ(second->SharedMaterials(), (std::vector<std::shared_ptr<Material>>{see, see}))
+        << "a clone's first slot changes in its own list";
     clone->SetSharedMaterials({see, see});
-    EXPECT_EQ(r->SharedMaterial(), AssetLibrary::Load<Material>("materials/red.json"))
-        << "the original keeps its list";
+    EXPECT_EQ(r->SharedMaterial(), red) << "the original keeps its list";
+    EXPECT_EQ(r->SharedMaterials().size(), 2u);
 
     JsonFields bad(nlohmann::json{{"mesh", "teapot"}});
     try {
@@ -157,6 +162,24 @@ TEST_F(MaterialFiles, MeshRendererReadsItsMeshByNameAndSharesMaterialsWithClones
     } catch (const FieldError& e) {
         EXPECT_NE(std::string(e.what()).find("teapot"), std::string::npos);
     }
+}
+
+// Meshes count their own versions from the same start, so a renderer that kept only the
+// version of the mesh it saw would miss a swap between two unchanged meshes.
+TEST_F(MaterialFiles, MeshRendererBoundsFollowEveryNewMesh) {
+    SceneHost host;
+    auto* r = SceneObject::Create("Part")->AddComponent<MeshRenderer>();
+    auto sphere = Mesh::Builtin("sphere");
+    auto cube = Mesh::Builtin("cube");
+    ASSERT_EQ(sphere->Version(), cube->Version());
+    ASSERT_NE(sphere->BoundsRadius(), cube->BoundsRadius());
+    r->SetMesh(sphere);
+    EXPECT_FLOAT_EQ(r->WorldBoundsRadius(), sphere->BoundsRadius());
+    r->SetMesh(cube);
+    EXPECT_FLOAT_EQ(r->WorldBoundsRadius(), cube->BoundsRadius()) << "set in code";
+    JsonFields fields(nlohmann::json{{"mesh", "sphere"}});
+    r->Reflect(fields);
+    EXPECT_FLOAT_EQ(r->WorldBoundsRadius(), sphere->BoundsRadius()) << "read from content";
 }
 
 } // namespace
