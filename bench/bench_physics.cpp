@@ -2,7 +2,9 @@
 // and a trigger sphere about the same centre on each enemy's root, on a layer that ignores
 // itself, over one floor with a few walls and a hero. Every enemy walks and turns every
 // frame. One case times the sync of the moved colliders alone, the other the whole step
-// with its contact reports; the moves themselves are not timed.
+// with its contact reports; the moves themselves are not timed. --workers N shares the
+// sync over a job system of that many threads; one more case times a loop handed to it.
+#include "BenchWorkers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
@@ -136,6 +138,24 @@ BENCHMARK(BM_PhysicsHordeStep)
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
+// One hand-off of a loop with next to no work in it: what sharing a loop costs on top of
+// the loop itself, and so how much work a loop needs before it pays.
+void BM_JobHandOff(benchmark::State& state) {
+    auto count = static_cast<size_t>(state.range(0));
+    std::vector<uint32_t> items(count, 1);
+    for (auto _ : state) {
+        JobSystem::Run(count, 1, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                items[i] += 1;
+            }
+        });
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JobHandOff)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchWorkers::Main(argc, argv, true);
+}

@@ -6,6 +6,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/SolidGrid.h"
+#include "platform/physics/SyncPass.h"
 #include "platform/physics/SyncSlot.h"
 
 #include <array>
@@ -39,6 +40,10 @@ public:
         glm::vec3 gravity{0, -9.81f, 0};
         // Pairs closer than this count as touching; absorbs solver jitter of resting contacts.
         float contactTolerance = 1e-3f;
+        // Off, each object is synced and its share of the work on Bullet's structures done
+        // before the next object, on the calling thread: the order the shared sync keeps to,
+        // and ends in the same state by.
+        bool shareSync = true;
     };
 
     PhysicsWorld();
@@ -117,13 +122,12 @@ private:
     void AdoptSceneColliders();
     void CreateBody(PhysicsBody& body);
     void DestroyBody(PhysicsBody& body);
-    struct ObjectPose;
     // Brings every body up to date with its object's transform; sweeps leave out the triggers.
-    // `careful` also rebuilds the bodies whose shape or layer changed.
-    void SyncAll(bool triggers, bool careful, bool layersMoved);
-    void SyncObject(size_t leader, bool triggers, bool careful, bool layersMoved);
-    void Follow(size_t slot, const ObjectPose& pose);
-    void UpdateBox(size_t slot, const ObjectPose& pose);
+    // First rebuilds the bodies whose shape (when `shapesChanged`) or layer (when
+    // `layersMoved`) changed.
+    void SyncAll(bool triggers, bool shapesChanged, bool layersMoved);
+    // Does what the last plan left for this thread, in order.
+    void ApplySync();
     void FillSlot(PhysicsBody& body);
     void LinkSlots(PhysicsBody& anyOnObject);
     void DescribeBox(PhysicsBody& body);
@@ -142,7 +146,8 @@ private:
     std::unique_ptr<Bullet> _bullet;
     btDiscreteDynamicsWorld* _world = nullptr;
     std::vector<std::unique_ptr<PhysicsBody>> _bodies;
-    std::vector<SyncSlot> _slots;       // one per body, at its index
+    std::vector<SyncSlot> _slots; // one per body, at its index
+    SyncPass _pass;
     std::vector<PhysicsBody*> _dynamic; // bodies whose pose the simulation drives
     std::vector<CharacterJoint*> _joints;
     ContactTracker _contacts;
