@@ -47,12 +47,13 @@ struct Walker {
 
 struct PhysicsHorde {
     SceneHost host;
-    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>();
+    std::unique_ptr<PhysicsWorld> physics;
     std::vector<Walker> walkers;
     Transform* hero = nullptr;
     float heroAngle = 0;
 
-    explicit PhysicsHorde(int enemies) {
+    // `shared`: the sync is planned side by side on the job system (--workers).
+    PhysicsHorde(int enemies, bool shared) : physics(MakeWorld(shared)) {
         Log::SetConsoleLevel(LogLevel::Warning);
         physics->IgnoreLayerCollision(EnemyLayer, EnemyLayer);
         Random::Seed(7);
@@ -96,6 +97,14 @@ struct PhysicsHorde {
         }
     }
 
+    static std::unique_ptr<PhysicsWorld> MakeWorld(bool shared) {
+        PhysicsWorld::Settings settings;
+        if (shared) {
+            settings.shareSyncFrom = 0;
+        }
+        return std::make_unique<PhysicsWorld>(settings);
+    }
+
     void Move() {
         heroAngle += 5 * Frame / 40;
         hero->SetPosition({std::cos(heroAngle) * 40, 0, std::sin(heroAngle) * 40});
@@ -108,7 +117,7 @@ struct PhysicsHorde {
 };
 
 void BM_PhysicsHordeSync(benchmark::State& state) {
-    PhysicsHorde horde(static_cast<int>(state.range(0)));
+    PhysicsHorde horde(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         horde.Move();
@@ -116,14 +125,16 @@ void BM_PhysicsHordeSync(benchmark::State& state) {
         horde.physics->SyncTransforms();
     }
 }
+// The second argument: 1 shares the sync's plan over the job system.
 BENCHMARK(BM_PhysicsHordeSync)
-    ->Arg(2000)
-    ->Arg(5000)
+    ->Args({2000, 0})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsHordeStep(benchmark::State& state) {
-    PhysicsHorde horde(static_cast<int>(state.range(0)));
+    PhysicsHorde horde(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
         state.PauseTiming();
         horde.Move();

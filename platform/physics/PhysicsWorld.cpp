@@ -638,15 +638,17 @@ void PhysicsWorld::CharacterMoved(Collider& character, uint64_t latestBefore, co
 }
 
 void PhysicsWorld::SyncAll(bool triggers, bool shapesChanged, bool layersMoved) {
-    SyncPass::Settings settings{triggers, _steps};
+    SyncPass::Settings settings{triggers, _steps, _settings.shareSyncFrom};
     // Any object's layer change is seen here, most often a copy's as it is made, before
     // its colliders join: finding out which bodies it concerns costs a look at each one's
     // object, and finding none lets the sync go on as usual.
-    bool careful = (shapesChanged || layersMoved) && _pass.MarkRebuilds(_slots.size(), [&](size_t i) {
-        const SyncSlot& s = _slots[i];
-        return (shapesChanged && _bodies[i]->shapeDirty) || (layersMoved && s.owner->Layer() != s.layer);
-    });
-    if (!careful && _settings.shareSync) {
+    bool careful =
+        (shapesChanged || layersMoved) &&
+        _pass.MarkRebuilds(_slots.size(), settings.shareFrom, [&](size_t i) {
+            const SyncSlot& s = _slots[i];
+            return (shapesChanged && _bodies[i]->shapeDirty) || (layersMoved && s.owner->Layer() != s.layer);
+        });
+    if (!careful && !_settings.syncOneByOne) {
         _pass.PlanAll(_slots, _bullet->broadphase, settings);
         ApplySync();
         return;
@@ -670,7 +672,6 @@ void PhysicsWorld::SyncAll(bool triggers, bool shapesChanged, bool layersMoved) 
 }
 
 void PhysicsWorld::ApplySync() {
-
     _pass.ForEachWork([this](const SyncWork& w) {
         const SyncSlot& s = _slots[w.slot];
         if ((w.what & SyncWork::Rebuild) != 0) {

@@ -143,7 +143,7 @@ void SyncPass::PlanAll(std::vector<SyncSlot>& slots, LayeredBroadphase& broadpha
         r.solidsMoved = false;
     }
     JobSystem* jobs = JobSystem::Current();
-    if (jobs == nullptr || jobs->Workers() < 2 || count <= Grain) {
+    if (jobs == nullptr || jobs->Workers() < 2 || count <= Grain || count < settings.shareFrom) {
         for (size_t begin = 0, r = 0; begin < count; begin += Grain, ++r) {
             PlanRange(slots, begin, std::min(count, begin + Grain), broadphase, settings, _ranges[r]);
         }

@@ -36,32 +36,40 @@ struct SyncWork {
 
 class SyncPass {
 public:
-    // Fewer bodies than this are planned on the calling thread: a hand-off to the workers
-    // costs about what planning this many costs.
+    // Bodies per range of the shared plan, and fewer than this are planned on the calling
+    // thread: a hand-off to four workers costs 5 to 10 microseconds, what planning a few
+    // hundred bodies costs.
     static constexpr size_t Grain = 512;
 
     struct Settings {
         bool triggers = true; // sweeps leave the triggers for later
         uint64_t step = 0;    // the coming step, stamped on what moves
+        size_t shareFrom = 0; // bodies from which PlanAll shares them over the job system
     };
 
     // Plans every object of `slots`: bodies that did not move are put to rest, moved ones
-    // are placed and their serial work is listed. Shared over the job system when there
-    // are enough of them to pay for it.
+    // are placed and their serial work is listed. Shared over the job system from
+    // `shareFrom` bodies on, and never for one range of them.
     void PlanAll(std::vector<SyncSlot>& slots, LayeredBroadphase& broadphase, const Settings& settings);
     // The same for the one object of `leader`, on the calling thread.
     void PlanObject(std::vector<SyncSlot>& slots, size_t leader, LayeredBroadphase& broadphase,
                     const Settings& settings);
 
-    // Asks `needs(slot)` for each of `count` bodies, side by side, whether it must be
-    // rebuilt before it is synced; returns whether any must. `needs` only reads.
-    template <typename F> bool MarkRebuilds(size_t count, F&& needs) {
+    // Asks `needs(slot)` for each of `count` bodies whether it must be rebuilt before it
+    // is synced, side by side from `shareFrom` bodies on; returns whether any must.
+    // `needs` only reads.
+    template <typename F> bool MarkRebuilds(size_t count, size_t shareFrom, F&& needs) {
         _rebuild.assign(count, 0);
-        JobSystem::Run(count, Grain, [&](size_t begin, size_t end) {
+        auto mark = [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
                 _rebuild[i] = needs(i) ? 1 : 0;
             }
-        });
+        };
+        if (count < shareFrom) {
+            mark(0, count);
+        } else {
+            JobSystem::Run(count, Grain, mark);
+        }
         return std::find(_rebuild.begin(), _rebuild.end(), 1) != _rebuild.end();
     }
     bool MustRebuild(size_t slot) const { return _rebuild[slot] != 0; }

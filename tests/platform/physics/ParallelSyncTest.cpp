@@ -65,14 +65,15 @@ uint32_t SerialOf(const btBroadphaseProxy* p) {
 // falling crate and some walls. Every frame's Bullet state is written to a journal.
 class Arena {
 public:
-    // Without `workers`, no job system; with `shared` off, one object after the other.
-    Arena(std::optional<int> workers, bool shared) {
+    // Without `workers`, no job system; with `oneByOne`, one object after the other.
+    Arena(std::optional<int> workers, bool oneByOne) {
         if (workers) {
             _jobs.emplace(*workers);
             JobSystem::SetCurrent(&*_jobs);
         }
         PhysicsWorld::Settings settings;
-        settings.shareSync = shared;
+        settings.shareSyncFrom = 0;
+        settings.syncOneByOne = oneByOne;
         _world = std::make_unique<PhysicsWorld>(settings);
         _world->IgnoreLayerCollision(EnemyLayer, EnemyLayer);
         Build();
@@ -206,8 +207,8 @@ private:
 class ParallelSync : public ::testing::TestWithParam<std::optional<int>> {};
 
 TEST_P(ParallelSync, LeavesBulletAsASyncOfOneObjectAfterTheOther) {
-    std::vector<std::vector<std::string>> alone = Arena(std::nullopt, false).Play();
-    std::vector<std::vector<std::string>> shared = Arena(GetParam(), true).Play();
+    std::vector<std::vector<std::string>> alone = Arena(std::nullopt, true).Play();
+    std::vector<std::vector<std::string>> shared = Arena(GetParam(), false).Play();
     ASSERT_EQ(alone.size(), shared.size());
     for (size_t f = 0; f < alone.size(); ++f) {
         ASSERT_EQ(alone[f], shared[f]) << "frame " << f;
