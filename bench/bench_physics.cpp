@@ -2,7 +2,9 @@
 // and a trigger sphere about the same centre on each enemy's root, on a layer that ignores
 // itself, over one floor with a few walls and a hero. Every enemy walks and turns every
 // frame. One case times the sync of the moved colliders alone, the other the whole step
-// with its contact reports; the moves themselves are not timed.
+// with its contact reports; the moves themselves are not timed. --workers N shares the
+// sync over a job system of that many threads; one more case times a loop handed to it.
+#include "BenchWorkers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneHost.h"
@@ -45,12 +47,13 @@ struct Walker {
 
 struct PhysicsHorde {
     SceneHost host;
-    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>();
+    std::unique_ptr<PhysicsWorld> physics;
     std::vector<Walker> walkers;
     Transform* hero = nullptr;
     float heroAngle = 0;
 
-    explicit PhysicsHorde(int enemies) {
+    // `shared`: the sync is planned side by side on the job system (--workers).
+    PhysicsHorde(int enemies, bool shared) : physics(MakeWorld(shared)) {
         Log::SetConsoleLevel(LogLevel::Warning);
         physics->IgnoreLayerCollision(EnemyLayer, EnemyLayer);
         Random::Seed(7);
@@ -94,6 +97,14 @@ struct PhysicsHorde {
         }
     }
 
+    static std::unique_ptr<PhysicsWorld> MakeWorld(bool shared) {
+        PhysicsWorld::Settings settings;
+        if (shared) {
+            settings.shareSyncFrom = 0;
+        }
+        return std::make_unique<PhysicsWorld>(settings);
+    }
+
     void Move() {
         heroAngle += 5 * Frame / 40;
         hero->SetPosition({std::cos(heroAngle) * 40, 0, std::sin(heroAngle) * 40});
@@ -106,7 +117,7 @@ struct PhysicsHorde {
 };
 
 void BM_PhysicsHordeSync(benchmark::State& state) {
-    PhysicsHorde horde(static_cast<int>(state.range(0)));
+    PhysicsHorde horde(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         horde.Move();
@@ -114,14 +125,16 @@ void BM_PhysicsHordeSync(benchmark::State& state) {
         horde.physics->SyncTransforms();
     }
 }
+// The second argument: 1 shares the sync's plan over the job system.
 BENCHMARK(BM_PhysicsHordeSync)
-    ->Arg(2000)
-    ->Arg(5000)
+    ->Args({2000, 0})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsHordeStep(benchmark::State& state) {
-    PhysicsHorde horde(static_cast<int>(state.range(0)));
+    PhysicsHorde horde(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
         state.PauseTiming();
         horde.Move();
@@ -136,6 +149,24 @@ BENCHMARK(BM_PhysicsHordeStep)
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
+// One hand-off of a loop with next to no work in it: what sharing a loop costs on top of
+// the loop itself, and so how much work a loop needs before it pays.
+void BM_JobHandOff(benchmark::State& state) {
+    auto count = static_cast<size_t>(state.range(0));
+    std::vector<uint32_t> items(count, 1);
+    for (auto _ : state) {
+        JobSystem::Run(count, 1, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                items[i] += 1;
+            }
+        });
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JobHandOff)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchWorkers::Main(argc, argv, true);
+}

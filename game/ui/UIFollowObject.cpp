@@ -1,5 +1,6 @@
 #include "game/ui/UIFollowObject.h"
 
+#include "game/ui/UIFollowObjectProjection.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
 #include "platform/render/Camera.h"
@@ -51,7 +52,9 @@ void UIFollowObject::UpdatePosition() {
     if (target == nullptr || element == nullptr || camera == nullptr) {
         return;
     }
-    glm::vec3 viewport = camera->WorldToViewportPoint(target->Position());
+    UIFollowObjectProjection& projection = UIFollowObjectProjection::Shared();
+    projection.Update(*camera);
+    glm::vec3 viewport = projection.WorldToViewport(target->Position());
     float x = viewport.x + _offset.x;
     float y = viewport.y + _offset.y;
     _offscreen = x < 0 || x > 1 || y < 0 || y > 1;
@@ -65,7 +68,22 @@ void UIFollowObject::UpdatePosition() {
         x = std::clamp(x, ClampMarginX, 1 - ClampMarginX);
         y = std::clamp(y, ClampMarginY, 1 - ClampMarginY);
     }
-    element->SetAnchors({x, y}, {x, y});
+    MoveTo(*element, {x, y});
+}
+
+void UIFollowObject::MoveTo(Platform::RectTransform& element, glm::vec2 anchor) {
+    // The children of a bar are laid out in it once; while they stay the same, a move
+    // that keeps its size leaves them where they are, without a look at each of them.
+    auto children = static_cast<uint32_t>(element.ChildCount());
+    uint64_t departures = element.Departures();
+    if (_childrenLaidOut && children == _seenChildren && departures == _seenDepartures) {
+        element.MoveAnchors(anchor, anchor);
+        return;
+    }
+    element.SetAnchors(anchor, anchor);
+    _childrenLaidOut = element.ChildrenLaidOut();
+    _seenChildren = children;
+    _seenDepartures = departures;
 }
 
 void UIFollowObject::KillScaleTween() {

@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/tween/Tween.h"
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <string_view>
 
@@ -51,6 +52,7 @@ protected:
 
 private:
     Platform::Camera* MainCamera();
+    void MoveTo(Platform::RectTransform& element, glm::vec2 anchor);
     void KillScaleTween();
 
     bool _offscreen = false;
@@ -60,6 +62,10 @@ private:
     Platform::Ref<Platform::RectTransform> _uiElement;
     Platform::Ref<Platform::Camera> _mainCamera;
     Platform::Tween _scaleTween;
+    // The element's children as of the last full layout, and whether all were laid out in it.
+    bool _childrenLaidOut = false;
+    uint32_t _seenChildren = 0;
+    uint64_t _seenDepartures = 0;
 };
 
 } // namespace Game

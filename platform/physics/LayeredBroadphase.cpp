@@ -138,6 +138,17 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aa
     FindPairs(*proxy);
 }
 
+bool LayeredBroadphase::MoveInLeaf(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
+                                   const btVector3& aabbMax) {
+    auto* proxy = static_cast<Proxy*>(absproxy);
+    if (!proxy->fat.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+        return false;
+    }
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    return true;
+}
+
 void LayeredBroadphase::FindPairs(Proxy& proxy) {
     for (auto& tree : _trees) {
         // An apart group never pairs with itself, in any of its trees.

@@ -47,6 +47,10 @@ public:
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    // setAabb for a box that stays inside the proxy's leaf, which then touches the proxy
+    // alone, so boxes of different proxies may be moved side by side. Returns false and
+    // changes nothing when the box left the leaf: that takes setAabb.
+    bool MoveInLeaf(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0),

@@ -424,6 +424,9 @@ void PhysicsWorld::FillSlot(PhysicsBody& body) {
     s.box = body.box;
     s.trigger = body.trigger;
     s.rigid = body.rigidbody != nullptr;
+    s.dynamic = body.IsDynamic();
+    s.owner = body.collider->GetSceneObject();
+    s.layer = static_cast<uint8_t>(body.layer);
     s.character = body.character;
     s.solid = body.solidSlot >= 0;
 }
@@ -590,9 +593,9 @@ void PhysicsWorld::SyncTransforms() {
     uint64_t layerChanges = SceneObject::LayerChanges();
     bool layersMoved = layerChanges != _seenLayerChanges;
     _seenLayerChanges = layerChanges;
-    bool careful = _rebuildPending || layersMoved;
+    bool shapesChanged = _rebuildPending;
     _rebuildPending = false;
-    SyncAll(true, careful, layersMoved);
+    SyncAll(true, shapesChanged, layersMoved);
     _syncedVersion = Transform::LatestVersion();
     _sweepVersion = _syncedVersion;
 }
@@ -634,117 +637,57 @@ void PhysicsWorld::CharacterMoved(Collider& character, uint64_t latestBefore, co
     _sweepVersion = Transform::LatestVersion();
 }
 
-// An object's world pose, read once for all the bodies on it.
-struct PhysicsWorld::ObjectPose {
-    const glm::mat4& localToWorld;
-    btMatrix3x3 basis;
-    glm::vec3 scale;
-    uint64_t version;
-};
-
-namespace {
-
-bool ScaleMoved(const glm::vec3& now, const glm::vec3& built) {
-    return glm::any(glm::greaterThan(glm::abs(now - built), glm::vec3(1e-5f)));
-}
-
-} // namespace
-
-void PhysicsWorld::SyncAll(bool triggers, bool careful, bool layersMoved) {
-    for (size_t i = 0; i < _slots.size(); ++i) {
-        if (_slots[i].leader) {
-            SyncObject(i, triggers, careful, layersMoved);
-        }
+void PhysicsWorld::SyncAll(bool triggers, bool shapesChanged, bool layersMoved) {
+    SyncPass::Settings settings{triggers, _steps, _settings.shareSyncFrom};
+    // Any object's layer change is seen here, most often a copy's as it is made, before
+    // its colliders join: finding out which bodies it concerns costs a look at each one's
+    // object, and finding none lets the sync go on as usual.
+    bool careful =
+        (shapesChanged || layersMoved) &&
+        _pass.MarkRebuilds(_slots.size(), settings.shareFrom, [&](size_t i) {
+            const SyncSlot& s = _slots[i];
+            return (shapesChanged && _bodies[i]->shapeDirty) || (layersMoved && s.owner->Layer() != s.layer);
+        });
+    if (!careful && !_settings.syncOneByOne) {
+        _pass.PlanAll(_slots, _bullet->broadphase, settings);
+        ApplySync();
+        return;
     }
-}
-
-void PhysicsWorld::SyncObject(size_t leader, bool triggers, bool careful, bool layersMoved) {
-    Transform* t = _slots[leader].transform;
-    uint64_t version = t->Version();
-    bool moved = false;
-    size_t i = leader;
-    do {
-        if (careful) {
-            PhysicsBody& b = *_bodies[i];
-            if (b.shapeDirty || (layersMoved && b.collider->GetSceneObject()->Layer() != b.layer)) {
-                Rebuild(*b.collider);
+    // A rebuild adds to the broadphase and the pair cache, so each object is rebuilt,
+    // planned and applied before the next, in the order of the bodies.
+    for (size_t leader = 0; leader < _slots.size(); ++leader) {
+        if (!_slots[leader].leader) {
+            continue;
+        }
+        size_t i = leader;
+        do {
+            if (careful && _pass.MustRebuild(i)) {
+                Rebuild(*_bodies[i]->collider);
             }
-        }
-        SyncSlot& s = _slots[i];
-        if (triggers || !s.trigger) {
-            if (s.syncedVersion != version) {
-                moved = true;
-            } else if (!s.rigid && !s.resting && s.movedStep != _steps) {
-                s.object->forceActivationState(ISLAND_SLEEPING);
-                s.resting = true;
-            }
-        }
-        i = s.next;
-    } while (i != leader);
-    if (!moved) {
-        return;
+            i = _slots[i].next;
+        } while (i != leader);
+        _pass.PlanObject(_slots, leader, _bullet->broadphase, settings);
+        ApplySync();
     }
-    ObjectPose pose{t->LocalToWorldMatrix(), btMatrix3x3(BulletMath::ToBt(t->Rotation())), t->LossyScale(),
-                    version};
-    do {
-        const SyncSlot& s = _slots[i];
-        if ((triggers || !s.trigger) && s.syncedVersion != version) {
-            Follow(i, pose);
-        }
-        i = s.next;
-    } while (i != leader);
 }
 
-void PhysicsWorld::Follow(size_t slot, const ObjectPose& pose) {
-    SyncSlot& s = _slots[slot];
-    s.syncedVersion = pose.version;
-    s.movedStep = _steps;
-    if (ScaleMoved(pose.scale, s.scale)) {
-        Rebuild(*_bodies[slot]->collider);
-        return;
-    }
-    btCollisionObject* obj = s.object;
-    btTransform placed(pose.basis, BulletMath::ToBt(glm::vec3(pose.localToWorld * glm::vec4(s.center, 1))));
-    obj->setWorldTransform(placed);
-    if (!s.rigid) {
-        // Only the simulation reads the interpolated pose, and it never moves a plain
-        // collider. Bullet changes the state of none but those it boxes itself (switching
-        // one off whose box grew too large), so the rest are woken only from rest.
-        if (s.resting || s.box == PhysicsBody::Box::Bullet) {
-            obj->forceActivationState(ACTIVE_TAG);
-            s.resting = false;
+void PhysicsWorld::ApplySync() {
+    _pass.ForEachWork([this](const SyncWork& w) {
+        const SyncSlot& s = _slots[w.slot];
+        if ((w.what & SyncWork::Rebuild) != 0) {
+            Rebuild(*_bodies[w.slot]->collider);
+            return;
         }
-    } else {
-        obj->setInterpolationWorldTransform(placed);
-        if (_bodies[slot]->IsDynamic()) {
-            obj->activate(true);
+        if ((w.what & SyncWork::BulletBox) != 0) {
+            _world->updateSingleAabb(s.object);
+        } else if ((w.what & SyncWork::Box) != 0) {
+            _bullet->broadphase.LayeredBroadphase::setAabb(s.proxy, w.boxMin, w.boxMax, &_bullet->dispatcher);
         }
-    }
-    UpdateBox(slot, pose);
-    if (s.character) {
-        PlaceCharacter(*_bodies[slot]);
-    }
-    _solidsChanged = _solidsChanged || s.solid;
-}
-
-void PhysicsWorld::UpdateBox(size_t slot, const ObjectPose& pose) {
-    const SyncSlot& s = _slots[slot];
-    btCollisionObject* obj = s.object;
-    // The capsules and spheres a horde is made of are boxed as Bullet boxes them, without
-    // its two virtual calls; the rest, and bodies the simulation moves, go through Bullet.
-    if (s.box == PhysicsBody::Box::Bullet || (s.rigid && _bodies[slot]->IsDynamic())) {
-        _world->updateSingleAabb(obj);
-        return;
-    }
-    const btVector3& origin = obj->getWorldTransform().getOrigin();
-    btVector3 extent = BulletMath::ToBt(s.boxHalf);
-    if (s.box != PhysicsBody::Box::Sphere) {
-        btMatrix3x3 turned = pose.basis.absolute();
-        extent = extent.dot3(turned[0], turned[1], turned[2]);
-    }
-    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    _bullet->broadphase.LayeredBroadphase::setAabb(s.proxy, origin - extent - threshold,
-                                                   origin + extent + threshold, &_bullet->dispatcher);
+        if ((w.what & SyncWork::Character) != 0) {
+            PlaceCharacter(*_bodies[w.slot]);
+        }
+    });
+    _solidsChanged = _solidsChanged || _pass.SolidsMoved();
 }
 
 void PhysicsWorld::PullDynamicBodies() {

@@ -6,10 +6,12 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/SolidGrid.h"
+#include "platform/physics/SyncPass.h"
 #include "platform/physics/SyncSlot.h"
 
 #include <array>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,14 @@ public:
         glm::vec3 gravity{0, -9.81f, 0};
         // Pairs closer than this count as touching; absorbs solver jitter of resting contacts.
         float contactTolerance = 1e-3f;
+        // The sync plans the bodies side by side on the job system from this many bodies
+        // on. Measured on a shared 15-core machine, the hand-offs and the cache lines moved
+        // between cores cost more than four workers saved up to 10,000 bodies (a horde of
+        // 5,000), so by default it plans them on the calling thread.
+        size_t shareSyncFrom = std::numeric_limits<size_t>::max();
+        // Each object synced and its share of the work on Bullet's structures done before
+        // the next one: the order the planned sync keeps to, and ends in the same state by.
+        bool syncOneByOne = false;
     };
 
     PhysicsWorld();
@@ -117,13 +127,12 @@ private:
     void AdoptSceneColliders();
     void CreateBody(PhysicsBody& body);
     void DestroyBody(PhysicsBody& body);
-    struct ObjectPose;
     // Brings every body up to date with its object's transform; sweeps leave out the triggers.
-    // `careful` also rebuilds the bodies whose shape or layer changed.
-    void SyncAll(bool triggers, bool careful, bool layersMoved);
-    void SyncObject(size_t leader, bool triggers, bool careful, bool layersMoved);
-    void Follow(size_t slot, const ObjectPose& pose);
-    void UpdateBox(size_t slot, const ObjectPose& pose);
+    // First rebuilds the bodies whose shape (when `shapesChanged`) or layer (when
+    // `layersMoved`) changed.
+    void SyncAll(bool triggers, bool shapesChanged, bool layersMoved);
+    // Does what the last plan left for this thread, in order.
+    void ApplySync();
     void FillSlot(PhysicsBody& body);
     void LinkSlots(PhysicsBody& anyOnObject);
     void DescribeBox(PhysicsBody& body);
@@ -142,7 +151,8 @@ private:
     std::unique_ptr<Bullet> _bullet;
     btDiscreteDynamicsWorld* _world = nullptr;
     std::vector<std::unique_ptr<PhysicsBody>> _bodies;
-    std::vector<SyncSlot> _slots;       // one per body, at its index
+    std::vector<SyncSlot> _slots; // one per body, at its index
+    SyncPass _pass;
     std::vector<PhysicsBody*> _dynamic; // bodies whose pose the simulation drives
     std::vector<CharacterJoint*> _joints;
     ContactTracker _contacts;

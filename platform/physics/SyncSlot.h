@@ -10,6 +10,7 @@ class btCollisionObject;
 
 namespace Platform {
 
+class SceneObject;
 class Transform;
 
 // What the world's sync reads of one body each frame, for every body in one array in
@@ -21,6 +22,7 @@ struct SyncSlot {
     Transform* transform = nullptr;
     btCollisionObject* object = nullptr;
     btBroadphaseProxy* proxy = nullptr;
+    const SceneObject* owner = nullptr; // the collider's object
     // The transform version the pose was taken at; 0 until the first sync.
     uint64_t syncedVersion = 0;
     // The step during which it last moved: one that moved since the last step stays awake
@@ -36,11 +38,13 @@ struct SyncSlot {
     bool leader = true;
     bool trigger = false;
     bool rigid = false;     // the shape of a rigid body, kinematic or simulated
+    bool dynamic = false;   // the shape of a rigid body the simulation moves
     bool character = false; // a character controller's capsule, which the character grid follows
     // Put to sleep in Bullet after a step it did not move in; tracked here so resting
     // colliders cost no visit to Bullet's object each frame.
     bool resting = false;
     bool solid = false; // in the list of what character sweeps may hit
+    uint8_t layer = 0;  // its object's layer when it was built
 };
 
 } // namespace Platform

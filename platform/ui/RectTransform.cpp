@@ -43,6 +43,27 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     UpdateLayout();
 }
 
+bool RectTransform::ChildrenLaidOut() const {
+    for (Transform* child : Children()) {
+        auto* rt = dynamic_cast<const RectTransform*>(child);
+        if (rt == nullptr || !rt->SizeKnown()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RectTransform::MoveAnchors(glm::vec2 min, glm::vec2 max) {
+    AdoptMoves();
+    _anchorMin = min;
+    _anchorMax = max;
+    // What LayoutTree does when every child is laid out here: they are skipped unless the
+    // rectangle they lie in changed size.
+    if (Place(ParentRect())) {
+        LayoutChildren(*this, Rect(), true);
+    }
+}
+
 void RectTransform::SetPivot(glm::vec2 v) {
     AdoptMoves();
     bool moved = v != _pivot;

@@ -61,6 +61,15 @@ public:
     // Places this element and every element below it from their anchors.
     void UpdateLayout();
 
+    // Whether every child is a RectTransform laid out in this element. Then, for as long as
+    // the children stay the same (their count and Departures()), a move that keeps this
+    // element's size leaves them as they are, and MoveAnchors need not look at them.
+    bool ChildrenLaidOut() const;
+    // SetAnchors for an element whose children were laid out, as ChildrenLaidOut() told the
+    // caller while they were the same as now: they are laid out again only when the size
+    // changes. An element that follows a point over the screen moves every frame.
+    void MoveAnchors(glm::vec2 min, glm::vec2 max);
+
 protected:
     void Awake() override;
     void OnParentChanged() override;

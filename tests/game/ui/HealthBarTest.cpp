@@ -4,6 +4,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/ui/GameUITypes.h"
 #include "game/ui/HealthBarView.h"
+#include "game/ui/UIFollowObjectProjection.h"
 #include "game/ui/UIManager.h"
 #include "platform/app/Program.h"
 #include "platform/content/AssetLibrary.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UiImage.h"
 #include "tests/game/GameTestKit.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -147,6 +149,124 @@ INSTANTIATE_TEST_SUITE_P(
             "BehindFarRightMirroredThenKeptInside", {2 * Edge, 0, -10}, true, {0, 0}, {0.9f, 0.5f}, true},
         PlaceCase{"StraightBehind", {0, 0, -10}, true, {0, 0}, {0.5f, 0.5f}, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The bars share the camera's matrices while it stays as it is; each point must still
+// come out bit for bit where the camera puts it, whatever changed in between.
+struct ProjectionCase {
+    const char* name;
+    glm::vec3 point;
+    // Changes the camera (or makes another one) after the matrices were built; returns
+    // the camera to ask.
+    std::function<Platform::Camera*(Platform::Camera&)> change;
+};
+
+class Projection : public HealthBarTest, public ::testing::WithParamInterface<ProjectionCase> {};
+
+TEST_P(Projection, PutsThePointWhereTheCameraDoes) {
+    const ProjectionCase& c = GetParam();
+    UIFollowObjectProjection& projection = UIFollowObjectProjection::Shared();
+    _camera->GetTransform()->SetPositionAndRotation({0.5f, 1.5f, -2},
+                                                    glm::angleAxis(0.1f, glm::vec3(0, 1, 0)));
+    projection.Update(*_camera);
+    Platform::Camera* camera = c.change(*_camera);
+    projection.Update(*camera);
+    EXPECT_EQ(projection.WorldToViewport(c.point), camera->WorldToViewportPoint(c.point));
+}
+
+Platform::Camera* Unchanged(Platform::Camera& camera) {
+    return &camera;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Projection,
+    ::testing::Values(ProjectionCase{"InFront", {1, 2, 10}, Unchanged},
+                      ProjectionCase{"OffScreenRight", {3 * Edge, 0, 10}, Unchanged},
+                      ProjectionCase{"OffScreenBelow", {0, -4 * Edge, 10}, Unchanged},
+                      ProjectionCase{"BehindTheCamera", {-Edge / 2, Edge / 4, -10}, Unchanged},
+                      ProjectionCase{"OnTheCameraPlane", {3, 1.5f, -2.3f}, Unchanged},
+                      ProjectionCase{"AfterTheCameraMoved",
+                                     {1, 2, 10},
+                                     [](Platform::Camera& camera) {
+                                         camera.GetTransform()->SetPosition({-3, 4, 1});
+                                         return &camera;
+                                     }},
+                      ProjectionCase{"AfterItsParentTurned",
+                                     {1, 2, 10},
+                                     [](Platform::Camera& camera) {
+                                         Platform::Transform* rig = GameTest::MakePoint("Rig", {0, 0, 0});
+                                         camera.GetTransform()->SetParent(rig);
+                                         rig->SetRotation(glm::angleAxis(0.3f, glm::vec3(1, 0, 0)));
+                                         return &camera;
+                                     }},
+                      ProjectionCase{"AfterAZoom",
+                                     {Edge, 1, 10},
+                                     [](Platform::Camera& camera) {
+                                         camera.SetFieldOfView(35);
+                                         return &camera;
+                                     }},
+                      ProjectionCase{"AfterTheClipPlanesMoved",
+                                     {Edge, 1, 10},
+                                     [](Platform::Camera& camera) {
+                                         camera.SetClipPlanes(2, 50);
+                                         return &camera;
+                                     }},
+                      ProjectionCase{"AfterTheAspectChanged",
+                                     {Edge, 1, 10},
+                                     [](Platform::Camera& camera) {
+                                         camera.SetAspect(16.0f / 9);
+                                         return &camera;
+                                     }},
+                      ProjectionCase{"ForAnotherCamera",
+                                     {Edge, 1, 10},
+                                     [](Platform::Camera&) {
+                                         Platform::SceneObject* eye =
+                                             Platform::SceneObject::Create("Other camera");
+                                         eye->GetTransform()->SetPosition({0.5f, 1.5f, -2});
+                                         auto* other = eye->AddComponent<Platform::Camera>();
+                                         other->SetAspect(2);
+                                         return other;
+                                     }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A bar moves without a look at its children while they stay laid out in it; a child
+// that joins (or stands below a plain transform) is laid out at the next move, as the
+// layout of the whole bar would.
+struct JoinCase {
+    const char* name;
+    bool underPlainChild;
+    bool anotherLeaves; // so the bar keeps its count of children
+};
+
+class Join : public HealthBarTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(Join, AChildJoiningAFollowingBarIsLaidOutAtItsNextMove) {
+    const JoinCase& c = GetParam();
+    HealthBarView* bar = Bar();
+    Rect(bar)->SetPivot({0, 0}); // a default child then sits at the bar's centre, not its pivot
+    Frames(2);
+    Platform::Transform* parent = bar->GetTransform();
+    if (c.underPlainChild) {
+        parent = Platform::SceneObject::Create("Plain", parent)->GetTransform();
+    }
+    if (c.anotherLeaves) {
+        bar->MainSlider()->GetTransform()->SetParent(nullptr);
+    }
+    // Held, so it does not lay itself out as it wakes; off where no layout puts it.
+    Platform::SceneObject* child = MakeRect("Joined", parent);
+    child->GetTransform()->SetLocalPosition({7, 7, 0});
+    _anchor->SetPosition({Edge / 2, 0, 10});
+    Frames(1);
+    glm::vec2 centre = c.underPlainChild ? glm::vec2(0) : Rect(bar)->Size() * 0.5f;
+    EXPECT_EQ(glm::vec2(child->GetTransform()->LocalPosition()), centre);
+    EXPECT_NEAR(Rect(bar)->AnchorMin().x, 0.75f, 1e-3f);
+    child->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Join,
+                         ::testing::Values(JoinCase{"AsItsChild", false, false},
+                                           JoinCase{"AsAnotherLeaves", false, true},
+                                           JoinCase{"BelowAPlainChild", true, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HealthBarTest, TheBarFollowsItsPointFrameByFrame) {
     HealthBarView* bar = Bar();
