@@ -19,7 +19,7 @@ bool ScaleMoved(const glm::vec3& now, const glm::vec3& built) {
 
 // An object's world pose, read once for all the bodies on it.
 struct ObjectPose {
-    const glm::mat4& localToWorld;
+    glm::mat4 localToWorld; // a copy: the transform hands its matrix out by value
     btMatrix3x3 basis;
     glm::vec3 scale;
     uint64_t version;
