@@ -58,6 +58,7 @@ AnimationSystem::~AnimationSystem() {
     if (_host != nullptr && SceneHost::Current() == _host) {
         _host->RemovePhaseHook(_hookId);
     }
+    WakeAll();
     for (AnimatorFrameData* a : _animators) {
         if (a != nullptr) {
             a->owner->_systemIndex = static_cast<size_t>(-1);
@@ -95,6 +96,7 @@ void AnimationSystem::Add(Animator* animator) {
     frame.rateSlot = _nextRateSlot++;
     PlaceInTurns(frame);
     _animators.push_back(&frame);
+    _asleep.push_back(0);
 }
 
 void AnimationSystem::Remove(Animator* animator) {
@@ -103,26 +105,32 @@ void AnimationSystem::Remove(Animator* animator) {
     if (i == static_cast<size_t>(-1) || i >= _animators.size() || _animators[i] != &frame) {
         return;
     }
+    // Its time stands still from here, where it would have stopped had it run.
+    Wake(frame);
     if (_ticking) {
         _animators[i] = nullptr; // the tick's loop still walks this list
         _holes = true;
     } else {
         _animators[i] = _animators.back();
+        _asleep[i] = _asleep.back();
         _animators[i]->owner->_systemIndex = i;
         _animators.pop_back();
+        _asleep.pop_back();
     }
     animator->_systemIndex = static_cast<size_t>(-1);
 }
 
 void AnimationSystem::Compact() {
     size_t kept = 0;
-    for (AnimatorFrameData* a : _animators) {
-        if (a != nullptr) {
+    for (size_t i = 0; i < _animators.size(); ++i) {
+        if (AnimatorFrameData* a = _animators[i]) {
             a->owner->_systemIndex = kept;
+            _asleep[kept] = _asleep[i];
             _animators[kept++] = a;
         }
     }
     _animators.resize(kept);
+    _asleep.resize(kept);
     _holes = false;
 }
 
@@ -181,9 +189,48 @@ void AnimationSystem::WakeForNewHooks() {
         return;
     }
     _hooksSeen = generation;
+    WakeAll();
     for (AnimatorFrameData* a : _animators) {
         if (a != nullptr) {
             a->poseHeld = false;
+        }
+    }
+}
+
+void AnimationSystem::CatchUp(AnimatorFrameData& animator) const {
+    if (animator.asleep) {
+        _clocks.CatchUp(animator, LatestStepDue(animator.owner->_systemIndex));
+    }
+}
+
+void AnimationSystem::Wake(AnimatorFrameData& animator) {
+    if (!animator.asleep) {
+        return;
+    }
+    CatchUp(animator);
+    animator.asleep = false;
+    // Its band is worked out afresh on its next turn, wherever it went meanwhile.
+    animator.band = NearBand;
+    size_t i = animator.owner->_systemIndex;
+    if (i < _asleep.size()) {
+        _asleep[i] = 0;
+    }
+}
+
+void AnimationSystem::CatchUpAll() {
+    for (size_t i = 0; i < _animators.size(); ++i) {
+        if (_asleep[i] != 0 && _animators[i] != nullptr) {
+            CatchUp(*_animators[i]);
+            _animators[i]->sleptAt = 0;
+        }
+    }
+    _clocks.Clear();
+}
+
+void AnimationSystem::WakeAll() {
+    for (size_t i = 0; i < _animators.size(); ++i) {
+        if (_asleep[i] != 0 && _animators[i] != nullptr) {
+            Wake(*_animators[i]);
         }
     }
 }
@@ -241,19 +288,23 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     _bonesWritten = 0;
     _posing.clear();
     WakeForNewHooks();
+    if (_clocks.Full()) {
+        CatchUpAll();
+    }
+    _clocks.Push(deltaTime, unscaledDeltaTime);
     // First every state machine (cheap, and what raises the clip events), then the poses
     // of those due one, so the bones of the next few can be fetched while one is written.
     size_t count = _animators.size(); // animators enabled during the tick start next frame
     for (size_t i = 0; i < count; ++i) {
         // The models of a horde lie far apart: the one a turn will read is fetched ahead.
-        if (i + ModelAhead < count) {
+        if (i + ModelAhead < count && _asleep[i + ModelAhead] == 0) {
             const AnimatorFrameData* ahead = _animators[i + ModelAhead];
             if (ahead != nullptr && Looks(*ahead) && ahead->model != nullptr) {
                 PrefetchRange(ahead->model, sizeof(Transform));
             }
         }
         // Its position is checked against its parent's version, once the model has arrived.
-        if (i + ParentAhead < count) {
+        if (i + ParentAhead < count && _asleep[i + ParentAhead] == 0) {
             const AnimatorFrameData* ahead = _animators[i + ParentAhead];
             if (ahead != nullptr && Looks(*ahead) && ahead->model != nullptr) {
                 if (const Transform* parent = ahead->model->Parent()) {
@@ -262,16 +313,22 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
             }
         }
         AnimatorFrameData* a = _animators[i];
-        if (a == nullptr) {
+        if (a == nullptr || _asleep[i] != 0) {
             continue;
         }
+        _stateMachineAt = i;
         float dt = a->unscaledTime ? unscaledDeltaTime : deltaTime;
         bool pose = false;
         SceneHost::Guard("Animator", a->owner, [&] { pose = Animator::Advance(*a, dt) && Due(*a); });
         if (pose) {
             _posing.push_back(i);
+        } else if (_animators[i] == a && a->poseHeld && a->controller.Waiting()) {
+            // Not destroyed by its own events, and nothing left for it to do but count time.
+            _clocks.Sleep(*a);
+            _asleep[i] = 1;
         }
     }
+    _stateMachineAt = NoIndex;
     SamplePoses();
     // A write reads the animator, then its bone table, then the bones: each is fetched a
     // few writes before the one that needs it, once the one before it has arrived.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/HeldClocks.h"
 #include "platform/core/Transform.h"
 
 #include <cstddef>
@@ -29,6 +30,10 @@ class SceneHost;
 //   run every frame.
 // - An animator marked cullOffscreen that the visibility test says no camera sees does
 //   not write its pose at all until it is seen again; its time still runs.
+// - An animator holding the end of a once-only clip whose state machine waits on a
+//   parameter alone (a dead enemy) is not looked at again until something wakes it: a
+//   parameter or set given, IK asked for, its time read. Its time is then brought up to
+//   date step by step, as if it had run every frame.
 class AnimationSystem {
 public:
     struct FarRate {
@@ -80,7 +85,20 @@ public:
     void Remove(Animator* animator);
 
 private:
+    friend class Animator;
     explicit AnimationSystem(SceneHost* host);
+    // For an animator asleep on a held pose: its time brought up to date, and with Wake
+    // also its place in the state machines' loop from the next turn on (this frame's, if
+    // the loop has yet to reach it).
+    void CatchUp(AnimatorFrameData& animator) const;
+    void Wake(AnimatorFrameData& animator);
+    // Every sleeper up to date, and the steps kept let go.
+    void CatchUpAll();
+    void WakeAll();
+    // Whether this frame's step of the animator at `index` is still to be taken by the
+    // state machines' loop.
+    bool LatestStepDue(size_t index) const { return index != NoIndex && index >= _stateMachineAt; }
+    static constexpr size_t NoIndex = static_cast<size_t>(-1);
     static constexpr int NearBand = 0;
     static constexpr int FarBand = 1;
     static constexpr int HiddenBand = 2;
@@ -116,7 +134,13 @@ private:
     // Each animator's frame data, not the animator: the state machines run on the pool's
     // dense blocks, in the order the animators were made.
     std::vector<AnimatorFrameData*> _animators; // null where removed during a tick
-    std::vector<size_t> _posing;                // this tick's animators due a pose
+    // Per entry of _animators, whether it is asleep: the loop skips a sleeper without
+    // reading its frame data.
+    std::vector<uint8_t> _asleep;
+    HeldClocks _clocks;
+    // The entry whose state machine this frame's loop runs (NoIndex outside that loop).
+    size_t _stateMachineAt = NoIndex;
+    std::vector<size_t> _posing; // this tick's animators due a pose
     // Per entry of _posing: where its sampled pose starts in _sampled (one more entry
     // closes the last), and whether it was sampled; empty when the poses were not sampled
     // ahead.

@@ -117,6 +117,19 @@ bool AnimatorController::Settled() const {
     return s.motions.size() == 1 && !s.motions.front().clip->Loop();
 }
 
+bool AnimatorController::Waiting() const {
+    if (!Settled() || !_measured || _fresh || _fadeStarted || _parameters.Changed()) {
+        return false;
+    }
+    // Quiet for good: every transition left waits on a parameter, none on the time.
+    if (!_quiet || _quietUntil != std::numeric_limits<float>::infinity()) {
+        return false;
+    }
+    // Past the end a once-only clip raises nothing more, once that is known.
+    return _eventClip->Events().empty() ||
+           (_eventAhead && _nextEventAt == std::numeric_limits<float>::infinity());
+}
+
 bool AnimatorController::EventMayFall(float to) const {
     const AnimationClip& clip = *_eventClip;
     if (clip.Events().empty()) {
@@ -260,8 +273,7 @@ void AnimatorController::Advance(float seconds, const EventSink& onEvent) {
         }
     }
     float previous = _normalized;
-    // Played backwards, a state's time stops at its start.
-    _normalized = std::max(0.0f, _normalized + seconds * _speed / _length);
+    _normalized = TimeAfter(seconds);
     if (EventMayFall(_normalized)) {
         RaiseEvents(previous, _normalized, onEvent);
     }

@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationSet.h"
 #include "platform/animation/AnimatorParameters.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,16 @@ public:
     const AnimatorParameters& Parameters() const { return _parameters; }
 
     void Advance(float seconds, const EventSink& onEvent);
+    // Whether nothing but the time can change until a parameter is set or another set is
+    // given: a once-only state held at its end, every event of it behind, and no
+    // transition that its time can bring. Advancing it then only moves the time, which
+    // AdvanceWaiting does alone, bit for bit as Advance would.
+    bool Waiting() const;
+    void AdvanceWaiting(float seconds) {
+        if (seconds > 0) {
+            _normalized = TimeAfter(seconds);
+        }
+    }
 
     // -1 before a set is given.
     int CurrentState() const { return _set ? _state : -1; }
@@ -73,6 +84,8 @@ public:
     uint32_t Entries() const { return _entries; }
 
 private:
+    // Played backwards, a state's time stops at its start.
+    float TimeAfter(float seconds) const { return std::max(0.0f, _normalized + seconds * _speed / _length); }
     void Enter(int state, float fadeSeconds);
     bool ConditionsHold(const AnimationSet::Transition& t) const;
     // The state's length and the clip whose events it raises, for the parameters as they are.

@@ -37,6 +37,12 @@ struct AnimatorFrameData {
     // its end, with no IK): until the state machine enters a state, the bones are bound
     // anew or IK is asked for, the animation phase neither looks at nor writes it.
     bool poseHeld = false;
+    // A held pose whose state machine waits (AnimatorController::Waiting) is not advanced
+    // at all: the animation phase keeps the frames' steps, and its time is brought up to
+    // date from them when it is read, woken or kept too long (see AnimationSystem).
+    bool asleep = false;
+    // The first of the kept steps it has not taken.
+    uint8_t sleptAt = 0;
 };
 
 } // namespace Platform
