@@ -73,17 +73,15 @@ void AnimationSystem::SetFarRate(const FarRate& rate) {
     _rate = rate;
     _rate.interval = std::clamp(rate.interval, 1, MaxFarInterval);
     _rate.hiddenInterval = std::clamp(rate.hiddenInterval, 1, MaxFarInterval);
-    for (AnimatorFrameData* a : _animators) {
-        if (a != nullptr) {
-            PlaceInTurns(*a);
-        }
+    for (Turn& turn : _turns) {
+        PlaceInTurns(turn);
     }
 }
 
-void AnimationSystem::PlaceInTurns(AnimatorFrameData& animator) const {
-    unsigned block = animator.rateSlot / TurnBlock;
-    animator.farPhase = static_cast<uint8_t>(block % static_cast<unsigned>(_rate.interval));
-    animator.hiddenPhase = static_cast<uint8_t>(block % static_cast<unsigned>(_rate.hiddenInterval));
+void AnimationSystem::PlaceInTurns(Turn& turn) const {
+    unsigned block = turn.rateSlot / TurnBlock;
+    turn.farPhase = static_cast<uint8_t>(block % static_cast<unsigned>(_rate.interval));
+    turn.hiddenPhase = static_cast<uint8_t>(block % static_cast<unsigned>(_rate.hiddenInterval));
 }
 
 void AnimationSystem::Add(Animator* animator) {
@@ -91,12 +89,13 @@ void AnimationSystem::Add(Animator* animator) {
     if (animator->_systemIndex != static_cast<size_t>(-1)) {
         return;
     }
-    frame.model = animator->GetTransform();
     animator->_systemIndex = _animators.size();
-    frame.rateSlot = _nextRateSlot++;
-    PlaceInTurns(frame);
+    Turn turn;
+    turn.model = animator->GetTransform();
+    turn.rateSlot = _nextRateSlot++;
+    PlaceInTurns(turn);
     _animators.push_back(&frame);
-    _asleep.push_back(0);
+    _turns.push_back(turn);
 }
 
 void AnimationSystem::Remove(Animator* animator) {
@@ -112,10 +111,10 @@ void AnimationSystem::Remove(Animator* animator) {
         _holes = true;
     } else {
         _animators[i] = _animators.back();
-        _asleep[i] = _asleep.back();
+        _turns[i] = _turns.back();
         _animators[i]->owner->_systemIndex = i;
         _animators.pop_back();
-        _asleep.pop_back();
+        _turns.pop_back();
     }
     animator->_systemIndex = static_cast<size_t>(-1);
 }
@@ -125,12 +124,12 @@ void AnimationSystem::Compact() {
     for (size_t i = 0; i < _animators.size(); ++i) {
         if (AnimatorFrameData* a = _animators[i]) {
             a->owner->_systemIndex = kept;
-            _asleep[kept] = _asleep[i];
+            _turns[kept] = _turns[i];
             _animators[kept++] = a;
         }
     }
     _animators.resize(kept);
-    _asleep.resize(kept);
+    _turns.resize(kept);
     _holes = false;
 }
 
@@ -139,48 +138,121 @@ size_t AnimationSystem::ActiveCount() const {
         std::count_if(_animators.begin(), _animators.end(), [](AnimatorFrameData* a) { return a; }));
 }
 
-bool AnimationSystem::TurnOf(const AnimatorFrameData& animator, int band) const {
+size_t AnimationSystem::SleepingCount() const {
+    return static_cast<size_t>(
+        std::count_if(_turns.begin(), _turns.end(), [](const Turn& t) { return t.asleep; }));
+}
+
+bool AnimationSystem::TurnOf(const Turn& turn, int band) const {
     // A block's turn in a band of interval n comes when (frame + block) % n == 0.
-    return band == HiddenBand ? animator.hiddenPhase == _hiddenPhase
-                              : (band != FarBand || animator.farPhase == _farPhase);
+    return band == HiddenBand ? turn.hiddenPhase == _hiddenPhase
+                              : (band != FarBand || turn.farPhase == _farPhase);
 }
 
-bool AnimationSystem::ShouldSample(AnimatorFrameData& animator) {
-    bool cull = animator.cullOffscreen && _visible;
-    if (!_focus) {
-        animator.band = NearBand;
-        return !cull || _visible(animator.model->Position(), VisibilityRadius);
-    }
-    // A far animator looks where it stands only on its turn: in between it writes nothing,
-    // so it need not know, and the horde's transforms stay out of the cache.
-    if (!TurnOf(animator, animator.band)) {
-        return false;
-    }
-    glm::vec3 at = animator.model->Position();
-    glm::vec3 d = at - *_focus;
-    float squared = glm::dot(d, d);
-    animator.band = squared > _rate.hiddenDistance * _rate.hiddenDistance
-                        ? HiddenBand
-                        : (squared > _rate.distance * _rate.distance ? FarBand : NearBand);
-    // One that moved out to a slower band waits for its turn there; the turns of a
-    // slower band are also turns of the faster ones, so one moving in goes on at once.
-    if (!TurnOf(animator, animator.band)) {
-        return false;
-    }
-    return !cull || _visible(at, VisibilityRadius);
-}
-
-bool AnimationSystem::Looks(const AnimatorFrameData& animator) const {
-    return !animator.poseHeld && TurnOf(animator, animator.band);
-}
-
-bool AnimationSystem::Due(AnimatorFrameData& animator) {
+bool AnimationSystem::Schedule(size_t index, AnimatorFrameData& animator) {
+    Turn& turn = _turns[index];
+    Pending p;
+    p.index = static_cast<uint32_t>(index);
+    p.snapshot = animator.controller.FadeStarting();
     if (animator.poseHeld) {
         // Its band is worked out afresh the moment it wakes, wherever it went meanwhile.
-        animator.band = NearBand;
+        turn.band = NearBand;
+    } else {
+        p.cull = animator.cullOffscreen && _visible;
+        if (!_focus) {
+            turn.band = NearBand;
+            p.pose = !p.cull;
+            p.look = p.cull;
+        } else {
+            // A far animator looks where it stands only on its turn: in between it writes
+            // nothing, so it need not know, and the horde's transforms stay out of the cache.
+            p.look = TurnOf(turn, turn.band);
+        }
+    }
+    if (!p.snapshot && !p.pose && !p.look) {
         return false;
     }
-    return ShouldSample(animator);
+    _pending.push_back(p);
+    return true;
+}
+
+bool AnimationSystem::Looked(const Pending& p) {
+    Turn& turn = _turns[p.index];
+    glm::vec3 at = turn.model->Position();
+    if (_focus) {
+        glm::vec3 d = at - *_focus;
+        float squared = glm::dot(d, d);
+        turn.band = squared > _rate.hiddenDistance * _rate.hiddenDistance
+                        ? HiddenBand
+                        : (squared > _rate.distance * _rate.distance ? FarBand : NearBand);
+        // One that moved out to a slower band waits for its turn there; the turns of a
+        // slower band are also turns of the faster ones, so one moving in goes on at once.
+        if (!TurnOf(turn, turn.band)) {
+            return false;
+        }
+    }
+    return !p.cull || _visible(at, VisibilityRadius);
+}
+
+void AnimationSystem::BeforeListeners() {
+    if (_instance != nullptr && _instance->_stateMachineAt != NoIndex) {
+        _instance->RunPending();
+    }
+}
+
+void AnimationSystem::RunPending() {
+    // Each read is fetched a few entries before the one that needs it, once what it is
+    // found through has arrived.
+    const size_t n = _pending.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + ModelAhead < n) {
+            const Pending& ahead = _pending[k + ModelAhead];
+            if (ahead.look) {
+                PrefetchRange(_turns[ahead.index].model, sizeof(Transform));
+            }
+        }
+        if (k + ParentAhead < n) {
+            const Pending& ahead = _pending[k + ParentAhead];
+            if (ahead.look) {
+                // The parent is brought up to date first, through its own parent.
+                if (const Transform* parent = _turns[ahead.index].model->Parent()) {
+                    PrefetchRange(parent, sizeof(Transform));
+                }
+            }
+        }
+        if (k + AnimatorAhead < n && _pending[k + AnimatorAhead].snapshot) {
+            if (const AnimatorFrameData* ahead = _animators[_pending[k + AnimatorAhead].index]) {
+                PrefetchRange(ahead->owner, sizeof(Animator));
+                PrefetchRange(_turns[_pending[k + AnimatorAhead].index].model, sizeof(Transform));
+            }
+        }
+        if (k + TableAhead < n && _pending[k + TableAhead].snapshot) {
+            if (const AnimatorFrameData* ahead = _animators[_pending[k + TableAhead].index]) {
+                ahead->owner->_pose.PrefetchTable();
+            }
+        }
+        if (k + PrefetchAhead < n && _pending[k + PrefetchAhead].snapshot) {
+            if (const AnimatorFrameData* ahead = _animators[_pending[k + PrefetchAhead].index]) {
+                ahead->owner->_pose.Prefetch();
+            }
+        }
+        const Pending p = _pending[k];
+        AnimatorFrameData* a = _animators[p.index];
+        if (a == nullptr) {
+            continue;
+        }
+        bool pose = false;
+        SceneHost::Guard("Animator", a->owner, [&] {
+            if (p.snapshot) {
+                a->owner->StartFade();
+            }
+            pose = p.look ? Looked(p) : p.pose;
+        });
+        if (pose) {
+            _posing.push_back(p.index);
+        }
+    }
+    _pending.clear();
 }
 
 void AnimationSystem::WakeForNewHooks() {
@@ -209,17 +281,15 @@ void AnimationSystem::Wake(AnimatorFrameData& animator) {
     }
     CatchUp(animator);
     animator.asleep = false;
-    // Its band is worked out afresh on its next turn, wherever it went meanwhile.
-    animator.band = NearBand;
     size_t i = animator.owner->_systemIndex;
-    if (i < _asleep.size()) {
-        _asleep[i] = 0;
+    if (i < _turns.size()) {
+        _turns[i].asleep = false;
     }
 }
 
 void AnimationSystem::CatchUpAll() {
     for (size_t i = 0; i < _animators.size(); ++i) {
-        if (_asleep[i] != 0 && _animators[i] != nullptr) {
+        if (_turns[i].asleep && _animators[i] != nullptr) {
             CatchUp(*_animators[i]);
             _animators[i]->sleptAt = 0;
         }
@@ -229,7 +299,7 @@ void AnimationSystem::CatchUpAll() {
 
 void AnimationSystem::WakeAll() {
     for (size_t i = 0; i < _animators.size(); ++i) {
-        if (_asleep[i] != 0 && _animators[i] != nullptr) {
+        if (_turns[i].asleep && _animators[i] != nullptr) {
             Wake(*_animators[i]);
         }
     }
@@ -292,43 +362,31 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
         CatchUpAll();
     }
     _clocks.Push(deltaTime, unscaledDeltaTime);
-    // First every state machine (cheap, and what raises the clip events), then the poses
-    // of those due one, so the bones of the next few can be fetched while one is written.
+    // First every state machine awake (cheap, and what raises the clip events), with what
+    // their turns ask for put off and then done together (see Pending); then the poses of
+    // those due one, so the bones of the next few can be fetched while one is written.
     size_t count = _animators.size(); // animators enabled during the tick start next frame
     for (size_t i = 0; i < count; ++i) {
-        // The models of a horde lie far apart: the one a turn will read is fetched ahead.
-        if (i + ModelAhead < count && _asleep[i + ModelAhead] == 0) {
-            const AnimatorFrameData* ahead = _animators[i + ModelAhead];
-            if (ahead != nullptr && Looks(*ahead) && ahead->model != nullptr) {
-                PrefetchRange(ahead->model, sizeof(Transform));
-            }
-        }
-        // Its position is checked against its parent's version, once the model has arrived.
-        if (i + ParentAhead < count && _asleep[i + ParentAhead] == 0) {
-            const AnimatorFrameData* ahead = _animators[i + ParentAhead];
-            if (ahead != nullptr && Looks(*ahead) && ahead->model != nullptr) {
-                if (const Transform* parent = ahead->model->Parent()) {
-                    Transform::PrefetchVersion(parent);
-                }
-            }
-        }
         AnimatorFrameData* a = _animators[i];
-        if (a == nullptr || _asleep[i] != 0) {
+        if (a == nullptr || _turns[i].asleep) {
             continue;
         }
         _stateMachineAt = i;
         float dt = a->unscaledTime ? unscaledDeltaTime : deltaTime;
-        bool pose = false;
-        SceneHost::Guard("Animator", a->owner, [&] { pose = Animator::Advance(*a, dt) && Due(*a); });
-        if (pose) {
-            _posing.push_back(i);
-        } else if (_animators[i] == a && a->poseHeld && a->controller.Waiting()) {
-            // Not destroyed by its own events, and nothing left for it to do but count time.
+        bool advanced = false;
+        SceneHost::Guard("Animator", a->owner, [&] { advanced = Animator::Advance(*a, dt); });
+        // Unless its own events destroyed it.
+        if (!advanced || _animators[i] != a || Schedule(i, *a)) {
+            continue;
+        }
+        if (a->poseHeld && a->controller.Waiting()) {
+            // Nothing left for it to do but count time.
             _clocks.Sleep(*a);
-            _asleep[i] = 1;
+            _turns[i].asleep = true;
         }
     }
     _stateMachineAt = NoIndex;
+    RunPending();
     SamplePoses();
     // A write reads the animator, then its bone table, then the bones: each is fetched a
     // few writes before the one that needs it, once the one before it has arrived.

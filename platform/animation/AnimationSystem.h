@@ -75,6 +75,8 @@ public:
     void Tick(float deltaTime, float unscaledDeltaTime);
 
     size_t ActiveCount() const;
+    // Of those, the ones asleep on a held pose.
+    size_t SleepingCount() const;
     // Bones written in the last tick, over all animators.
     size_t BonesWritten() const { return _bonesWritten; }
     // Poses of the last tick sampled side by side ahead of their writes (0 when each was
@@ -92,6 +94,9 @@ private:
     // the loop has yet to reach it).
     void CatchUp(AnimatorFrameData& animator) const;
     void Wake(AnimatorFrameData& animator);
+    // Runs what the state machines' loop put off (see Pending) before a clip event's
+    // listener runs, so the listener finds everything as if nothing had been put off.
+    static void BeforeListeners();
     // Every sleeper up to date, and the steps kept let go.
     void CatchUpAll();
     void WakeAll();
@@ -102,12 +107,41 @@ private:
     static constexpr int NearBand = 0;
     static constexpr int FarBand = 1;
     static constexpr int HiddenBand = 2;
-    void PlaceInTurns(AnimatorFrameData& animator) const;
-    bool TurnOf(const AnimatorFrameData& animator, int band) const;
-    bool ShouldSample(AnimatorFrameData& animator);
-    // Whether the animator's pose is looked at this frame: on its turn, unless it is held.
-    bool Due(AnimatorFrameData& animator);
-    bool Looks(const AnimatorFrameData& animator) const;
+    // The system's bookkeeping of one animator, beside its entry: what the turns read,
+    // without the animator's frame data.
+    struct Turn {
+        // The model the pose is written below, for the distance bands.
+        const Transform* model = nullptr;
+        unsigned rateSlot = 0;
+        uint8_t band = NearBand;
+        // Where the animator's block of turns stands in each slower band's cycle: its
+        // turn comes when that matches the frame's.
+        uint8_t farPhase = 0;
+        uint8_t hiddenPhase = 0;
+        // The loop skips a sleeper without reading its frame data.
+        bool asleep = false;
+    };
+    // What an animator's state machine leaves for later in the frame, in the loop's order:
+    // the pose a fade starts from (its bones), and the turn's look at where it stands (its
+    // model). Put off and fetched ahead, a horde's scattered reads overlap instead of
+    // each waiting for memory in turn.
+    struct Pending {
+        uint32_t index = 0;
+        bool snapshot = false;
+        // Whether the pose is due, or its position decides it (`look`), with or without
+        // the visibility test (`cull`).
+        bool pose = false;
+        bool look = false;
+        bool cull = false;
+    };
+    void PlaceInTurns(Turn& turn) const;
+    bool TurnOf(const Turn& turn, int band) const;
+    // What the animator's turn asks for this frame, once its state machine ran; false when
+    // nothing (then it may sleep).
+    bool Schedule(size_t index, AnimatorFrameData& animator);
+    // The turn's look: where the model stands sets the band, and whether it is posed.
+    bool Looked(const Pending& p);
+    void RunPending();
     // An IK hook made or destroyed anywhere since the last tick may sit beside a held pose.
     void WakeForNewHooks();
     // With threads to share it, the poses due are sampled side by side before they are
@@ -124,9 +158,11 @@ private:
     static constexpr size_t AnimatorAhead = 16;
     static constexpr size_t TableAhead = 12;
     static constexpr size_t PrefetchAhead = 8;
-    // State machines ahead of the one running whose model is fetched for its turn.
-    static constexpr size_t ModelAhead = 8;
-    static constexpr size_t ParentAhead = 4;
+    // Of the work put off, how far ahead each read is fetched: a look's model, then its
+    // parent (found through the model); a fade's animator, then its bone table, then the
+    // bones.
+    static constexpr size_t ModelAhead = 12;
+    static constexpr size_t ParentAhead = 6;
     // Animators made one after another take their turns together: their bones lie close
     // in memory, so a frame's far poses are read in runs rather than scattered.
     static constexpr unsigned TurnBlock = 64;
@@ -134,9 +170,8 @@ private:
     // Each animator's frame data, not the animator: the state machines run on the pool's
     // dense blocks, in the order the animators were made.
     std::vector<AnimatorFrameData*> _animators; // null where removed during a tick
-    // Per entry of _animators, whether it is asleep: the loop skips a sleeper without
-    // reading its frame data.
-    std::vector<uint8_t> _asleep;
+    std::vector<Turn> _turns;                   // per entry of _animators
+    std::vector<Pending> _pending;
     HeldClocks _clocks;
     // The entry whose state machine this frame's loop runs (NoIndex outside that loop).
     size_t _stateMachineAt = NoIndex;

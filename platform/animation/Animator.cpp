@@ -180,8 +180,18 @@ void Animator::RunIk() {
 
 void Animator::Step(float seconds, bool sample) {
     Wake();
-    if (Advance(*_frame, seconds) && sample) {
+    bool advanced = Advance(*_frame, seconds);
+    if (advanced) {
+        StartFade();
+    }
+    if (advanced && sample) {
         WritePose();
+    }
+}
+
+void Animator::StartFade() {
+    if (_frame->controller.TakeFadeStart()) {
+        _pose.Snapshot(*GetTransform());
     }
 }
 
@@ -195,14 +205,17 @@ bool Animator::Advance(AnimatorFrameData& frame, float seconds) {
     if (!frame.controller.Set()) {
         return false;
     }
-    auto raise = [&frame](const std::string& name) { frame.owner->OnClipEvent.Raise(name); };
+    auto raise = [&frame](const std::string& name) {
+        Event<const std::string&>& event = frame.owner->OnClipEvent;
+        if (event.ListenerCount() > 0) {
+            AnimationSystem::BeforeListeners();
+            event.Raise(name);
+        }
+    };
     uint32_t entries = frame.controller.Entries();
     frame.controller.Advance(seconds, raise);
     if (frame.controller.Entries() != entries) {
         frame.poseHeld = false;
-    }
-    if (frame.controller.TakeFadeStart()) {
-        frame.owner->_pose.Snapshot(*frame.owner->GetTransform());
     }
     return true;
 }

@@ -131,9 +131,11 @@ protected:
 
 private:
     friend class AnimationSystem;
-    // The two halves of Step: the state machine (false when there is no set to pose),
-    // and the pose with its IK.
+    // The parts of Step: the state machine (false when there is no set to pose), the
+    // pose a fade that began starts from (which the system may take a little later, before
+    // anything else can move the bones), and the pose with its IK.
     static bool Advance(AnimatorFrameData& frame, float seconds);
+    void StartFade();
     // The sampling of the pose alone, which reads no transform and may run beside other
     // animators' samplings; false when the write will not need it (nothing to sample, or
     // a held pose already written), and it then samples for itself if it must.

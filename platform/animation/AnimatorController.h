@@ -75,6 +75,7 @@ public:
     float FadeWeight() const;
     // True once after a fade began: the pose to fade from must be taken now.
     bool TakeFadeStart();
+    bool FadeStarting() const { return _fadeStarted; }
     // The current state's clips with their weights (one or two), in `out`; returns how many.
     int ActiveMotions(WeightedMotion (&out)[2]) const;
     // A once-only clip played to its end with no fade: the pose no longer changes.

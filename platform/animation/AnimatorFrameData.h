@@ -10,7 +10,6 @@ namespace Platform {
 
 class Animator;
 class AnimationSet;
-class Transform;
 
 // What the animation phase reads of one animator every frame, whether it writes a pose
 // or not: the state machine, the authored switches and the system's bookkeeping. Kept
@@ -18,19 +17,12 @@ class Transform;
 // by side in memory, in the order they were made.
 // Packed tight rather than aligned to cache lines: what a frame streams through is the
 // horde's count times this size.
+// The system's turns (band, model) are kept by the system itself, in a denser table.
 struct AnimatorFrameData {
     Animator* owner = nullptr;
-    // The model the pose is written below, for the system's distance bands.
-    const Transform* model = nullptr;
     std::shared_ptr<AnimationSet> set;
     AnimatorController controller;
     uint32_t bonesWritten = 0;
-    unsigned rateSlot = 0;
-    int band = 0;
-    // Where the animator's block of turns stands in each slower band's cycle (see
-    // AnimationSystem): its turn comes when that matches the frame's.
-    uint8_t farPhase = 0;
-    uint8_t hiddenPhase = 0;
     bool unscaledTime = false;
     bool cullOffscreen = true;
     // The pose written is the last the playing state can give (a once-only clip held at
