@@ -249,7 +249,7 @@ void AnimationSystem::RunPending() {
             pose = p.look ? Looked(p) : p.pose;
         });
         if (pose) {
-            _posing.push_back(p.index);
+            _posing.push_back({p.index, a->owner});
         }
     }
     _pending.clear();
@@ -316,8 +316,7 @@ void AnimationSystem::SamplePoses() {
     size_t bones = 0;
     for (size_t k = 0; k < _posing.size(); ++k) {
         _sampleAt[k] = bones;
-        const AnimatorFrameData* frame = _animators[_posing[k]];
-        bones += frame != nullptr ? frame->owner->_pose.BoneCount() : 0;
+        bones += _animators[_posing[k].index] != nullptr ? _posing[k].owner->_pose.BoneCount() : 0;
     }
     _sampleAt.back() = bones;
     _sampled.resize(bones);
@@ -325,12 +324,11 @@ void AnimationSystem::SamplePoses() {
     // Each range writes only its own animators' slices and flags; nothing else runs meanwhile.
     jobs->ParallelFor(_posing.size(), SampleGrain, [this](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
-            const AnimatorFrameData* frame = _animators[_posing[k]];
-            if (frame == nullptr) {
+            if (_animators[_posing[k].index] == nullptr) {
                 continue;
             }
             try {
-                _wasSampled[k] = frame->owner->SamplePose(_sampled.data() + _sampleAt[k]) ? 1 : 0;
+                _wasSampled[k] = _posing[k].owner->SamplePose(_sampled.data() + _sampleAt[k]) ? 1 : 0;
             } catch (...) {
                 // Sampled again as it is written, where the failure is reported against it.
                 _wasSampled[k] = 0;
@@ -388,29 +386,27 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     _stateMachineAt = NoIndex;
     RunPending();
     SamplePoses();
-    // A write reads the animator, then its bone table, then the bones: each is fetched a
-    // few writes before the one that needs it, once the one before it has arrived.
+    // A write reads the animator and its frame data, then its bone table, then the bones:
+    // each is fetched a few writes before the one that needs it, once the one before it
+    // has arrived. One destroyed meanwhile is only fetched, never read.
     for (size_t k = 0; k < _posing.size(); ++k) {
         if (k + AnimatorAhead < _posing.size()) {
-            if (const AnimatorFrameData* ahead = _animators[_posing[k + AnimatorAhead]]) {
-                PrefetchRange(ahead->owner, sizeof(Animator));
+            const Posing& ahead = _posing[k + AnimatorAhead];
+            PrefetchRange(ahead.owner, sizeof(Animator));
+            if (const AnimatorFrameData* frame = _animators[ahead.index]) {
+                PrefetchRange(frame, sizeof(AnimatorFrameData));
             }
         }
-        if (k + TableAhead < _posing.size()) {
-            if (const AnimatorFrameData* ahead = _animators[_posing[k + TableAhead]]) {
-                ahead->owner->_pose.PrefetchTable();
-            }
+        if (k + TableAhead < _posing.size() && _animators[_posing[k + TableAhead].index] != nullptr) {
+            _posing[k + TableAhead].owner->_pose.PrefetchTable();
         }
-        if (k + PrefetchAhead < _posing.size()) {
-            if (const AnimatorFrameData* ahead = _animators[_posing[k + PrefetchAhead]]) {
-                ahead->owner->_pose.Prefetch();
-            }
+        if (k + PrefetchAhead < _posing.size() && _animators[_posing[k + PrefetchAhead].index] != nullptr) {
+            _posing[k + PrefetchAhead].owner->_pose.Prefetch();
         }
-        AnimatorFrameData* frame = _animators[_posing[k]];
-        if (frame == nullptr) {
+        if (_animators[_posing[k].index] == nullptr) {
             continue; // disabled or destroyed by a clip event meanwhile
         }
-        Animator* a = frame->owner;
+        Animator* a = _posing[k].owner;
         SceneHost::Guard("Animator", a, [&] { a->WritePose(SampledPose(k)); });
         _bonesWritten += a->BonesWritten();
     }

@@ -175,7 +175,13 @@ private:
     HeldClocks _clocks;
     // The entry whose state machine this frame's loop runs (NoIndex outside that loop).
     size_t _stateMachineAt = NoIndex;
-    std::vector<size_t> _posing; // this tick's animators due a pose
+    // This tick's animators due a pose, with the animator itself: a write fetches it ahead
+    // without waiting for its frame data first.
+    struct Posing {
+        size_t index = 0;
+        Animator* owner = nullptr;
+    };
+    std::vector<Posing> _posing;
     // Per entry of _posing: where its sampled pose starts in _sampled (one more entry
     // closes the last), and whether it was sampled; empty when the poses were not sampled
     // ahead.
