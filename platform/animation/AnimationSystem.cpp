@@ -73,8 +73,12 @@ void AnimationSystem::SetFarRate(const FarRate& rate) {
     _rate = rate;
     _rate.interval = std::clamp(rate.interval, 1, MaxFarInterval);
     _rate.hiddenInterval = std::clamp(rate.hiddenInterval, 1, MaxFarInterval);
-    for (Turn& turn : _turns) {
-        PlaceInTurns(turn);
+    // A doze lasts until the next turn at most, and the turns move.
+    for (size_t i = 0; i < _turns.size(); ++i) {
+        if (_turns[i].dozing && _animators[i] != nullptr) {
+            Wake(*_animators[i]);
+        }
+        PlaceInTurns(_turns[i]);
     }
 }
 
@@ -269,6 +273,33 @@ void AnimationSystem::WakeForNewHooks() {
     }
 }
 
+void AnimationSystem::Doze(size_t index, AnimatorFrameData& animator) {
+    Turn& turn = _turns[index];
+    if (turn.band == NearBand) {
+        return; // every frame is its turn
+    }
+    if (!animator.controller.QuietRoom(MaxFarInterval, turn.room, turn.rate)) {
+        return;
+    }
+    turn.unscaledTime = animator.unscaledTime;
+    turn.dozing = true;
+    turn.asleep = true;
+    _clocks.Sleep(animator);
+}
+
+bool AnimationSystem::DozeEnds(Turn& turn, float deltaTime, float unscaledDeltaTime) const {
+    if (!_focus || TurnOf(turn, turn.band)) {
+        return true;
+    }
+    float dt = turn.unscaledTime ? unscaledDeltaTime : deltaTime;
+    if (dt > 0) {
+        // The step as the state machine takes it, each rounding at most a few parts in ten
+        // million: charged a little more.
+        turn.room -= static_cast<double>(dt) * static_cast<double>(turn.rate) * (1 + 1e-6);
+    }
+    return !(turn.room > 0);
+}
+
 void AnimationSystem::CatchUp(AnimatorFrameData& animator) const {
     if (animator.asleep) {
         _clocks.CatchUp(animator, LatestStepDue(animator.owner->_systemIndex));
@@ -284,6 +315,7 @@ void AnimationSystem::Wake(AnimatorFrameData& animator) {
     size_t i = animator.owner->_systemIndex;
     if (i < _turns.size()) {
         _turns[i].asleep = false;
+        _turns[i].dozing = false;
     }
 }
 
@@ -366,10 +398,20 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     size_t count = _animators.size(); // animators enabled during the tick start next frame
     for (size_t i = 0; i < count; ++i) {
         AnimatorFrameData* a = _animators[i];
-        if (a == nullptr || _turns[i].asleep) {
+        if (a == nullptr) {
             continue;
         }
         _stateMachineAt = i;
+        if (_turns[i].asleep) {
+            if (!_turns[i].dozing || !DozeEnds(_turns[i], deltaTime, unscaledDeltaTime)) {
+                continue;
+            }
+            // This frame's step is its own, below.
+            _clocks.CatchUp(*a, true);
+            a->asleep = false;
+            _turns[i].asleep = false;
+            _turns[i].dozing = false;
+        }
         float dt = a->unscaledTime ? unscaledDeltaTime : deltaTime;
         bool advanced = false;
         SceneHost::Guard("Animator", a->owner, [&] { advanced = Animator::Advance(*a, dt); });
@@ -381,6 +423,8 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
             // Nothing left for it to do but count time.
             _clocks.Sleep(*a);
             _turns[i].asleep = true;
+        } else if (_focus && !a->poseHeld) {
+            Doze(i, *a);
         }
     }
     _stateMachineAt = NoIndex;

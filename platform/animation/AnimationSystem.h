@@ -34,6 +34,10 @@ class SceneHost;
 //   parameter alone (a dead enemy) is not looked at again until something wakes it: a
 //   parameter or set given, IK asked for, its time read. Its time is then brought up to
 //   date step by step, as if it had run every frame.
+// - Likewise a far animator between its turns dozes, as long as its state machine can
+//   only move its time until then (no event, exit time or fade on the way): it takes the
+//   steps it missed on its turn, or earlier when its time would reach what it must not
+//   miss. Its events and transitions fall on the frames they always did.
 class AnimationSystem {
 public:
     struct FarRate {
@@ -112,15 +116,28 @@ private:
     struct Turn {
         // The model the pose is written below, for the distance bands.
         const Transform* model = nullptr;
+        // A dozing animator's time may run this much further (normalised) at `rate` a
+        // second before it must run again: it is charged each frame's step, with room to
+        // spare for rounding.
+        double room = 0;
+        float rate = 0;
         unsigned rateSlot = 0;
         uint8_t band = NearBand;
         // Where the animator's block of turns stands in each slower band's cycle: its
         // turn comes when that matches the frame's.
         uint8_t farPhase = 0;
         uint8_t hiddenPhase = 0;
-        // The loop skips a sleeper without reading its frame data.
+        // The loop skips a sleeper without reading its frame data: one held for good,
+        // or one dozing until its next turn (or until its room runs out).
         bool asleep = false;
+        bool dozing = false;
+        bool unscaledTime = false;
     };
+    // A far animator between its turns, whose state machine can only move its time until
+    // then, is not advanced either: it dozes, taking the steps it missed on its turn.
+    void Doze(size_t index, AnimatorFrameData& animator);
+    // Whether a dozing animator must run this frame: its turn, or its room spent.
+    bool DozeEnds(Turn& turn, float deltaTime, float unscaledDeltaTime) const;
     // What an animator's state machine leaves for later in the frame, in the loop's order:
     // the pose a fade starts from (its bones), and the turn's look at where it stands (its
     // model). Put off and fetched ahead, a horde's scattered reads overlap instead of

@@ -4,6 +4,7 @@
 #include "platform/animation/AnimatorParameters.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,10 +61,24 @@ public:
     // transition that its time can bring. Advancing it then only moves the time, which
     // AdvanceWaiting does alone, bit for bit as Advance would.
     bool Waiting() const;
-    void AdvanceWaiting(float seconds) {
-        if (seconds > 0) {
-            _normalized = TimeAfter(seconds);
+    // How far (in normalised time) the time may run, at `rate` normalised time a second,
+    // with each advance raising nothing and firing nothing, as long as no parameter is
+    // set: short of the next event, of the loop's next cycle and of the earliest exit
+    // time, less what the rounding of `steps` advances can add. False when that is not
+    // known (a fade, a change not yet seen, an event not yet placed, time not running
+    // forward). Advancing it that far then only moves the time, as AdvanceWaiting does.
+    bool QuietRoom(int steps, double& room, float& rate) const;
+    // Steps `count` advances of `seconds(i)` each: the time kept in a register between
+    // them, which is all that makes it quicker than one call a step.
+    template <class Seconds> void AdvanceWaiting(size_t count, Seconds seconds) {
+        float time = _normalized;
+        for (size_t i = 0; i < count; ++i) {
+            float s = seconds(i);
+            if (s > 0) {
+                time = TimeFrom(time, s);
+            }
         }
+        _normalized = time;
     }
 
     // -1 before a set is given.
@@ -86,7 +101,10 @@ public:
 
 private:
     // Played backwards, a state's time stops at its start.
-    float TimeAfter(float seconds) const { return std::max(0.0f, _normalized + seconds * _speed / _length); }
+    float TimeAfter(float seconds) const { return TimeFrom(_normalized, seconds); }
+    float TimeFrom(float time, float seconds) const {
+        return std::max(0.0f, time + seconds * _speed / _length);
+    }
     void Enter(int state, float fadeSeconds);
     bool ConditionsHold(const AnimationSet::Transition& t) const;
     // The state's length and the clip whose events it raises, for the parameters as they are.

@@ -29,9 +29,10 @@ struct AnimatorFrameData {
     // its end, with no IK): until the state machine enters a state, the bones are bound
     // anew or IK is asked for, the animation phase neither looks at nor writes it.
     bool poseHeld = false;
-    // A held pose whose state machine waits (AnimatorController::Waiting) is not advanced
-    // at all: the animation phase keeps the frames' steps, and its time is brought up to
-    // date from them when it is read, woken or kept too long (see AnimationSystem).
+    // A held pose whose state machine waits (AnimatorController::Waiting), or a far one
+    // between its turns with nothing but its time to move, is not advanced at all: the
+    // animation phase keeps the frames' steps, and its time is brought up to date from them
+    // when it is read, woken or kept too long (see AnimationSystem).
     bool asleep = false;
     // The first of the kept steps it has not taken.
     uint8_t sleptAt = 0;

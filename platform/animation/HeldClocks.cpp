@@ -18,8 +18,11 @@ void HeldClocks::CatchUp(AnimatorFrameData& frame, bool latestDue) const {
     if (end <= frame.sleptAt) {
         return;
     }
-    for (size_t i = frame.sleptAt; i < end; ++i) {
-        frame.controller.AdvanceWaiting(frame.unscaledTime ? _steps[i].unscaled : _steps[i].scaled);
+    const Step* from = _steps.data() + frame.sleptAt;
+    if (frame.unscaledTime) {
+        frame.controller.AdvanceWaiting(end - frame.sleptAt, [from](size_t i) { return from[i].unscaled; });
+    } else {
+        frame.controller.AdvanceWaiting(end - frame.sleptAt, [from](size_t i) { return from[i].scaled; });
     }
     frame.sleptAt = static_cast<uint8_t>(end);
 }

@@ -7,9 +7,10 @@ namespace Platform {
 
 struct AnimatorFrameData;
 
-// The frames' time steps, kept for the animators asleep on a held pose (see
-// AnimatorFrameData::asleep): one that is brought up to date takes the steps it missed,
-// one by one, so its time is bit for bit what advancing it every frame would have made.
+// The frames' time steps, kept for the animators asleep (on a held pose, or dozing between
+// turns; see AnimatorFrameData::asleep): one that is brought up to date takes the steps it
+// missed, one by one, so its time is bit for bit what advancing it every frame would have
+// made.
 class HeldClocks {
 public:
     // Past this many kept steps every sleeper is brought up to date and the steps go:

@@ -270,3 +270,96 @@ INSTANTIATE_TEST_SUITE_P(Listeners, AnimationPutOffTest,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
+
+namespace {
+
+// Far animators doze between their turns: each raises its events, and leaves a state at
+// its exit time, on the very frames its near twin does, with the same times.
+struct DozeCase {
+    const char* name;
+    std::function<double(int frame)> delta;
+    // Frames on which both twins are told to wave.
+    std::function<bool(int frame)> wave;
+};
+
+class AnimationDozeTest : public ::testing::TestWithParam<DozeCase>, public AnimationFixture {};
+
+TEST_P(AnimationDozeTest, AFarAnimatorBetweenTurnsRaisesAndLeavesOnItsNearTwinsFrames) {
+    const DozeCase& c = GetParam();
+    PutClip("d/walk.clip.json", Swing("Walk", "LeftUpperLeg", 0, 60, 1.0f, true,
+                                      {{0.1f, "Heel"}, {0.5f, "Toe"}, {0.95f, "Lift"}}));
+    PutClip("d/wave.clip.json", Swing("Wave", "RightUpperArm", 0, 120, 0.6f, false, {{0.3f, "Hand"}}));
+    auto set = ReadSet(R"({ "name": "D", "parameters": [ { "name": "Wave", "type": "trigger" } ],
+        "states": [ { "name": "Walk", "clip": "d/walk.clip.json", "speed": 1.3 },
+                    { "name": "Wave", "clip": "d/wave.clip.json" } ],
+        "transitions": [
+          { "from": "Walk", "to": "Wave", "duration": 0.1, "conditions": [ { "parameter": "Wave", "op": "trigger" } ] },
+          { "from": "Wave", "to": "Walk", "duration": 0.15, "exitTime": 0.8, "conditions": [] } ] })");
+    AnimationSystem::Get().SetFocus({0, 0, 0});
+    AnimationSystem::Get().SetFarRate({16, 4, 24, 8});
+    // Near twins, then far ones in each slower band, each pair started a little apart.
+    std::vector<Animator*> near;
+    std::vector<Animator*> far;
+    for (float distance : {20.0f, 100.0f}) {
+        for (int k = 0; k < 6; ++k) {
+            SceneObject* n = MakeRig("Near");
+            n->GetTransform()->SetPosition({1, 0, static_cast<float>(k)});
+            near.push_back(AnimatorOn(n, set));
+            SceneObject* f = MakeRig("Far");
+            f->GetTransform()->SetPosition({distance, 0, static_cast<float>(k)});
+            far.push_back(AnimatorOn(f, set));
+        }
+    }
+    std::vector<std::vector<std::pair<int, std::string>>> nearEvents(near.size()), farEvents(far.size());
+    int frame = 0;
+    for (size_t i = 0; i < near.size(); ++i) {
+        near[i]->OnClipEvent.Subscribe(
+            [&, i](const std::string& e) { nearEvents[i].emplace_back(frame, e); });
+        far[i]->OnClipEvent.Subscribe([&, i](const std::string& e) { farEvents[i].emplace_back(frame, e); });
+    }
+    bool dozed = false;
+    for (frame = 0; frame < 360; ++frame) {
+        for (size_t i = 0; i < near.size(); ++i) {
+            // A pair starts later than the one before it, so the pairs are out of step.
+            if (c.wave(frame - static_cast<int>(7 * (i % 6)))) {
+                near[i]->SetTrigger("Wave");
+                far[i]->SetTrigger("Wave");
+            }
+        }
+        Frames(1, c.delta(frame));
+        dozed = dozed || AnimationSystem::Get().SleepingCount() > 0;
+        for (size_t i = 0; i < near.size(); ++i) {
+            ASSERT_EQ(far[i]->CurrentStateName(), near[i]->CurrentStateName())
+                << "pair " << i << " frame " << frame;
+            ASSERT_EQ(far[i]->IsInTransition(), near[i]->IsInTransition())
+                << "pair " << i << " frame " << frame;
+            if (frame % 10 == 9) {
+                ASSERT_EQ(far[i]->NormalizedTime(), near[i]->NormalizedTime())
+                    << "pair " << i << " frame " << frame;
+            }
+        }
+    }
+    EXPECT_TRUE(dozed) << "no far animator dozed: the case tests nothing";
+    for (size_t i = 0; i < near.size(); ++i) {
+        EXPECT_FALSE(nearEvents[i].empty());
+        EXPECT_EQ(farEvents[i], nearEvents[i]) << "pair " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, AnimationDozeTest,
+                         ::testing::Values(DozeCase{"SteadyFrames", [](int) { return 1.0 / 60; },
+                                                    [](int frame) { return frame == 100; }},
+                                           // A frame longer than the way to the next event wakes it in time.
+                                           DozeCase{"UnevenLongAndPausedFrames",
+                                                    [](int frame) {
+                                                        static const double steps[] = {
+                                                            1.0 / 60, 1.0 / 30, 0, 0.3, 1.0 / 144, 0.12};
+                                                        return steps[frame % 6];
+                                                    },
+                                                    [](int frame) { return frame == 50 || frame == 200; }},
+                                           DozeCase{"WavedOften",
+                                                    [](int frame) { return frame % 2 ? 1.0 / 60 : 1.0 / 45; },
+                                                    [](int frame) { return frame > 0 && frame % 37 == 0; }}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+} // namespace
