@@ -15,7 +15,8 @@ class HeldClocks {
 public:
     // Past this many kept steps every sleeper is brought up to date and the steps go:
     // a long sleep costs one short pass every so many frames, not a step every frame.
-    static constexpr size_t MaxSteps = 64;
+    // (A dozing one wakes on its turn, a second at most, and catches up by itself.)
+    static constexpr size_t MaxSteps = 240;
 
     bool Full() const { return _steps.size() >= MaxSteps; }
     size_t Size() const { return _steps.size(); }
