@@ -26,8 +26,8 @@ class SceneHost;
 //   set by the game) writes its pose only every `interval`-th frame, and one beyond
 //   `hiddenDistance`, out of the player's sight, every `hiddenInterval`-th; the far ones
 //   take turns in blocks of animators made one after another, so every frame costs
-//   about the same. Its state machine and events still
-//   run every frame.
+//   about the same. Its time, state machine and events go on as if it ran every frame
+//   (it may doze in between; see below).
 // - An animator marked cullOffscreen that the visibility test says no camera sees does
 //   not write its pose at all until it is seen again; its time still runs.
 // - An animator holding the end of a once-only clip whose state machine waits on a
