@@ -210,6 +210,8 @@ void BM_AnimateHorde(benchmark::State& state) {
     // Those lying still at the end, whose pose the phase no longer looks at.
     state.counters["held"] = static_cast<double>(std::count_if(horde.animators.begin(), horde.animators.end(),
                                                                [](Animator* a) { return a->PoseHeld(); }));
+    // Of those, the ones whose state machine no longer runs either.
+    state.counters["asleep"] = static_cast<double>(AnimationSystem::Get().SleepingCount());
 }
 // A fixed run of frames: the mix drifts as it plays (more of the horde lies dead), so a
 // count the timer chose would weigh a faster build with a lighter horde.

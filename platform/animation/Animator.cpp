@@ -64,7 +64,20 @@ void Animator::OnDisable() {
     }
 }
 
+float Animator::NormalizedTime() const {
+    if (_frame->asleep) {
+        AnimationSystem::_instance->CatchUp(*_frame);
+    }
+    return _frame->controller.NormalizedTime();
+}
+
+void Animator::WakeInSystem() {
+    // Only the system's own animators sleep, and it wakes them all before it goes.
+    AnimationSystem::_instance->Wake(*_frame);
+}
+
 void Animator::SetAnimationSet(std::shared_ptr<AnimationSet> set, float fadeSeconds) {
+    Wake();
     _frame->set = std::move(set);
     _pendingFade = fadeSeconds;
     // At once, so parameters set right after reach the new set.
@@ -86,18 +99,23 @@ bool Animator::SetSet(const std::string& path) {
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
+    Wake();
     _frame->controller.Parameters().SetFloat(name, value);
 }
 void Animator::SetInteger(const std::string& name, int value) {
+    Wake();
     _frame->controller.Parameters().SetInteger(name, value);
 }
 void Animator::SetBool(const std::string& name, bool value) {
+    Wake();
     _frame->controller.Parameters().SetBool(name, value);
 }
 void Animator::SetTrigger(const std::string& name) {
+    Wake();
     _frame->controller.Parameters().SetTrigger(name);
 }
 void Animator::ResetTrigger(const std::string& name) {
+    Wake();
     _frame->controller.Parameters().ResetTrigger(name);
 }
 float Animator::GetFloat(const std::string& name) const {
@@ -161,8 +179,19 @@ void Animator::RunIk() {
 }
 
 void Animator::Step(float seconds, bool sample) {
-    if (Advance(*_frame, seconds) && sample) {
+    Wake();
+    bool advanced = Advance(*_frame, seconds);
+    if (advanced) {
+        StartFade();
+    }
+    if (advanced && sample) {
         WritePose();
+    }
+}
+
+void Animator::StartFade() {
+    if (_frame->controller.TakeFadeStart()) {
+        _pose.Snapshot(*GetTransform());
     }
 }
 
@@ -176,14 +205,17 @@ bool Animator::Advance(AnimatorFrameData& frame, float seconds) {
     if (!frame.controller.Set()) {
         return false;
     }
-    auto raise = [&frame](const std::string& name) { frame.owner->OnClipEvent.Raise(name); };
+    auto raise = [&frame](const std::string& name) {
+        Event<const std::string&>& event = frame.owner->OnClipEvent;
+        if (event.ListenerCount() > 0) {
+            AnimationSystem::BeforeListeners();
+            event.Raise(name);
+        }
+    };
     uint32_t entries = frame.controller.Entries();
     frame.controller.Advance(seconds, raise);
     if (frame.controller.Entries() != entries) {
         frame.poseHeld = false;
-    }
-    if (frame.controller.TakeFadeStart()) {
-        frame.owner->_pose.Snapshot(*frame.owner->GetTransform());
     }
     return true;
 }

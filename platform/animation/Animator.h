@@ -57,39 +57,48 @@ public:
     // Empty before the animator first ran with a set.
     const std::string& CurrentStateName() const { return _frame->controller.CurrentStateName(); }
     bool IsInState(const std::string& name) const { return CurrentStateName() == name; }
-    float NormalizedTime() const { return _frame->controller.NormalizedTime(); }
+    float NormalizedTime() const;
     bool IsInTransition() const { return _frame->controller.InFade(); }
 
     // IK goals, read by the solve after each sampled pose; set them from an IAnimatorIk hook.
     // Any of them wakes a held pose: the goals move it on its next write.
     void SetIkPosition(IkGoal goal, const glm::vec3& position) {
+        Wake();
         _ik.SetPosition(goal, position);
         _frame->poseHeld = false;
     }
     void SetIkRotation(IkGoal goal, const glm::quat& rotation) {
+        Wake();
         _ik.SetRotation(goal, rotation);
         _frame->poseHeld = false;
     }
     void SetIkPositionWeight(IkGoal goal, float weight) {
+        Wake();
         _ik.SetPositionWeight(goal, weight);
         _frame->poseHeld = false;
     }
     void SetIkRotationWeight(IkGoal goal, float weight) {
+        Wake();
         _ik.SetRotationWeight(goal, weight);
         _frame->poseHeld = false;
     }
     void SetLookAtPosition(const glm::vec3& position) {
+        Wake();
         _ik.SetLookAtPosition(position);
         _frame->poseHeld = false;
     }
     void SetLookAtWeight(float weight) {
+        Wake();
         _ik.SetLookAtWeight(weight);
         _frame->poseHeld = false;
     }
     const AnimatorIk& Ik() const { return _ik; }
 
     bool UnscaledTime() const { return _frame->unscaledTime; }
-    void SetUnscaledTime(bool unscaled) { _frame->unscaledTime = unscaled; }
+    void SetUnscaledTime(bool unscaled) {
+        Wake(); // its time so far ran on the clock it had
+        _frame->unscaledTime = unscaled;
+    }
     bool CullOffscreen() const { return _frame->cullOffscreen; }
     void SetCullOffscreen(bool cull) { _frame->cullOffscreen = cull; }
 
@@ -122,9 +131,11 @@ protected:
 
 private:
     friend class AnimationSystem;
-    // The two halves of Step: the state machine (false when there is no set to pose),
-    // and the pose with its IK.
+    // The parts of Step: the state machine (false when there is no set to pose), the
+    // pose a fade that began starts from (which the system may take a little later, before
+    // anything else can move the bones), and the pose with its IK.
     static bool Advance(AnimatorFrameData& frame, float seconds);
+    void StartFade();
     // The sampling of the pose alone, which reads no transform and may run beside other
     // animators' samplings; false when the write will not need it (nothing to sample, or
     // a held pose already written), and it then samples for itself if it must.
@@ -133,6 +144,14 @@ private:
     // were bound anew since.
     void WritePose(std::span<const Transform::LocalPose> sampled = {});
     void BindBones();
+    // A sleeping animator (see AnimationSystem) takes up its state machine again, its
+    // time brought up to date: before anything that may change what it does.
+    void Wake() {
+        if (_frame->asleep) {
+            WakeInSystem();
+        }
+    }
+    void WakeInSystem();
     void RunIk();
     void FindIkHooks();
 

@@ -117,6 +117,55 @@ bool AnimatorController::Settled() const {
     return s.motions.size() == 1 && !s.motions.front().clip->Loop();
 }
 
+bool AnimatorController::Waiting() const {
+    if (!Settled() || !_measured || _fresh || _fadeStarted || _parameters.Changed()) {
+        return false;
+    }
+    // Quiet for good: every transition left waits on a parameter, none on the time.
+    if (!_quiet || _quietUntil != std::numeric_limits<float>::infinity()) {
+        return false;
+    }
+    // Past the end a once-only clip raises nothing more, once that is known.
+    return _eventClip->Events().empty() ||
+           (_eventAhead && _nextEventAt == std::numeric_limits<float>::infinity());
+}
+
+bool AnimatorController::QuietRoom(int steps, double& room, float& rate) const {
+    if (!_set || !_measured || _fresh || _fadeStarted || InFade() || _parameters.Changed() || !_quiet) {
+        return false;
+    }
+    rate = _speed / _length;
+    if (!(rate > 0) || !std::isfinite(rate)) {
+        return false;
+    }
+    // The time must stay below each of these; they mirror the checks Advance makes.
+    double limit = _quietUntil;
+    const AnimationClip& clip = *_eventClip;
+    if (!clip.Events().empty()) {
+        if (!_eventAhead) {
+            return false;
+        }
+        if (clip.Loop()) {
+            // Within the cycle (to - cycle is exact there) and short of its next event.
+            limit = std::min({limit, static_cast<double>(_eventCycle) + 1.0,
+                              static_cast<double>(_eventCycle) + static_cast<double>(_nextEventAt)});
+        } else if (_nextEventAt <= 1.0f) {
+            limit = std::min(limit, static_cast<double>(_nextEventAt));
+        }
+    }
+    if (!std::isfinite(limit)) {
+        room = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    // Each advance rounds its sum by at most half a unit of the last place of the time it
+    // reaches, which stays below the limit.
+    float ulp = std::nextafter(static_cast<float>(limit), std::numeric_limits<float>::infinity()) -
+                static_cast<float>(limit);
+    room =
+        limit - static_cast<double>(_normalized) - static_cast<double>(steps + 1) * static_cast<double>(ulp);
+    return room > 0;
+}
+
 bool AnimatorController::EventMayFall(float to) const {
     const AnimationClip& clip = *_eventClip;
     if (clip.Events().empty()) {
@@ -260,8 +309,7 @@ void AnimatorController::Advance(float seconds, const EventSink& onEvent) {
         }
     }
     float previous = _normalized;
-    // Played backwards, a state's time stops at its start.
-    _normalized = std::max(0.0f, _normalized + seconds * _speed / _length);
+    _normalized = TimeAfter(seconds);
     if (EventMayFall(_normalized)) {
         RaiseEvents(previous, _normalized, onEvent);
     }

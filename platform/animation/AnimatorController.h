@@ -3,6 +3,8 @@
 #include "platform/animation/AnimationSet.h"
 #include "platform/animation/AnimatorParameters.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +56,30 @@ public:
     const AnimatorParameters& Parameters() const { return _parameters; }
 
     void Advance(float seconds, const EventSink& onEvent);
+    // Whether nothing but the time can change until a parameter is set or another set is
+    // given: a once-only state held at its end, every event of it behind, and no
+    // transition that its time can bring. Advancing it then only moves the time, which
+    // AdvanceWaiting does alone, bit for bit as Advance would.
+    bool Waiting() const;
+    // How far (in normalised time) the time may run, at `rate` normalised time a second,
+    // with each advance raising nothing and firing nothing, as long as no parameter is
+    // set: short of the next event, of the loop's next cycle and of the earliest exit
+    // time, less what the rounding of `steps` advances can add. False when that is not
+    // known (a fade, a change not yet seen, an event not yet placed, time not running
+    // forward). Advancing it that far then only moves the time, as AdvanceWaiting does.
+    bool QuietRoom(int steps, double& room, float& rate) const;
+    // Steps `count` advances of `seconds(i)` each: the time kept in a register between
+    // them, which is all that makes it quicker than one call a step.
+    template <class Seconds> void AdvanceWaiting(size_t count, Seconds seconds) {
+        float time = _normalized;
+        for (size_t i = 0; i < count; ++i) {
+            float s = seconds(i);
+            if (s > 0) {
+                time = TimeFrom(time, s);
+            }
+        }
+        _normalized = time;
+    }
 
     // -1 before a set is given.
     int CurrentState() const { return _set ? _state : -1; }
@@ -64,6 +90,7 @@ public:
     float FadeWeight() const;
     // True once after a fade began: the pose to fade from must be taken now.
     bool TakeFadeStart();
+    bool FadeStarting() const { return _fadeStarted; }
     // The current state's clips with their weights (one or two), in `out`; returns how many.
     int ActiveMotions(WeightedMotion (&out)[2]) const;
     // A once-only clip played to its end with no fade: the pose no longer changes.
@@ -73,6 +100,11 @@ public:
     uint32_t Entries() const { return _entries; }
 
 private:
+    // Played backwards, a state's time stops at its start.
+    float TimeAfter(float seconds) const { return TimeFrom(_normalized, seconds); }
+    float TimeFrom(float time, float seconds) const {
+        return std::max(0.0f, time + seconds * _speed / _length);
+    }
     void Enter(int state, float fadeSeconds);
     bool ConditionsHold(const AnimationSet::Transition& t) const;
     // The state's length and the clip whose events it raises, for the parameters as they are.

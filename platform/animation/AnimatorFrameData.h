@@ -10,7 +10,6 @@ namespace Platform {
 
 class Animator;
 class AnimationSet;
-class Transform;
 
 // What the animation phase reads of one animator every frame, whether it writes a pose
 // or not: the state machine, the authored switches and the system's bookkeeping. Kept
@@ -18,25 +17,25 @@ class Transform;
 // by side in memory, in the order they were made.
 // Packed tight rather than aligned to cache lines: what a frame streams through is the
 // horde's count times this size.
+// The system's turns (band, model) are kept by the system itself, in a denser table.
 struct AnimatorFrameData {
     Animator* owner = nullptr;
-    // The model the pose is written below, for the system's distance bands.
-    const Transform* model = nullptr;
     std::shared_ptr<AnimationSet> set;
     AnimatorController controller;
     uint32_t bonesWritten = 0;
-    unsigned rateSlot = 0;
-    int band = 0;
-    // Where the animator's block of turns stands in each slower band's cycle (see
-    // AnimationSystem): its turn comes when that matches the frame's.
-    uint8_t farPhase = 0;
-    uint8_t hiddenPhase = 0;
     bool unscaledTime = false;
     bool cullOffscreen = true;
     // The pose written is the last the playing state can give (a once-only clip held at
     // its end, with no IK): until the state machine enters a state, the bones are bound
     // anew or IK is asked for, the animation phase neither looks at nor writes it.
     bool poseHeld = false;
+    // A held pose whose state machine waits (AnimatorController::Waiting), or a far one
+    // between its turns with nothing but its time to move, is not advanced at all: the
+    // animation phase keeps the frames' steps, and its time is brought up to date from them
+    // when it is read, woken or kept too long (see AnimationSystem).
+    bool asleep = false;
+    // The first of the kept steps it has not taken.
+    uint8_t sleptAt = 0;
 };
 
 } // namespace Platform

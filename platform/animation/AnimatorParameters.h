@@ -40,6 +40,7 @@ public:
         _changed = false;
         return changed;
     }
+    bool Changed() const { return _changed; }
 
 private:
     // Index of the parameter, or -1 after the warning.

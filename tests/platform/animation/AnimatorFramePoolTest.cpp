@@ -24,12 +24,14 @@ TEST(AnimatorFramePoolTest, NeighboursInOrderOfMakingAndFreedSlotsReusedFresh) {
         << "the next block fills in order too";
 
     taken[5]->bonesWritten = 42;
-    taken[5]->band = 2;
+    taken[5]->poseHeld = true;
+    taken[5]->asleep = true;
     taken[5].reset();
     auto again = pool.Take(nullptr);
     EXPECT_EQ(again.get(), first[5]) << "a freed slot is handed out first";
     EXPECT_EQ(again->bonesWritten, 0u) << "and starts afresh";
-    EXPECT_EQ(again->band, 0);
+    EXPECT_FALSE(again->poseHeld);
+    EXPECT_FALSE(again->asleep);
     EXPECT_FALSE(again->controller.Set());
     for (size_t i = 0; i < taken.size(); ++i) {
         if (i != 5) {
