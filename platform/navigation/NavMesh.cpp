@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMesh.h"
 
+#include "platform/navigation/NavGoalTree.h"
 #include "platform/navigation/NavigationWorld.h"
 
 #include <DetourNavMesh.h>
@@ -71,6 +72,7 @@ std::vector<unsigned char> AreasOf(const NavMeshGeometry& g, float maxSlope) {
 } // namespace
 
 NavMesh::~NavMesh() {
+    _tree.reset();
     dtFreeNavMeshQuery(_query);
     dtFreeNavMesh(_mesh);
 }
@@ -174,6 +176,7 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshGeometry& g, const NavMeshBu
     }
     mesh->_filter = std::make_unique<dtQueryFilter>();
     mesh->_filter->setIncludeFlags(WalkableFlag);
+    mesh->_tree = std::make_unique<NavGoalTree>(*mesh->_mesh, *mesh->_filter);
     return mesh;
 }
 
@@ -194,9 +197,14 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, const glm::ve
     if (startRef == 0 || endRef == 0) {
         return false;
     }
-    int polygons = 0;
-    dtStatus status = _query->findPath(startRef, endRef, &start.x, &end.x, _filter.get(), _path->polygons,
-                                       &polygons, MaxPathPolygons);
+    _tree->Aim(endRef, end);
+    int polygons = _tree->Route(startRef, start, _path->polygons, MaxPathPolygons);
+    dtStatus status = DT_SUCCESS;
+    if (polygons == 0) {
+        // No way to the goal: the library's own search ends as near it as it can get.
+        status = _query->findPath(startRef, endRef, &start.x, &end.x, _filter.get(), _path->polygons,
+                                  &polygons, MaxPathPolygons);
+    }
     if (dtStatusFailed(status) || polygons == 0) {
         return false;
     }
