@@ -84,10 +84,11 @@ bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, 
                 near += in ? 1 : 0;
             }
         });
+    // Filled in place: a copy of one made on the stack stalls on its own byte-wide kind.
+    _solids.resize(near);
     for (size_t i = 0; i < near; ++i) {
         const CharacterGrid::Capsule& c = *_near[i];
-        // Filled in place: a copy of one made on the stack stalls on its own byte-wide kind.
-        SweepSolid& solid = _solids.emplace_back();
+        SweepSolid& solid = _solids[i];
         solid.kind = SweepSolid::Kind::Capsule;
         solid.center = c.center;
         solid.size = glm::vec3(c.radius, c.halfSegment, 0);
@@ -118,15 +119,15 @@ bool CharacterSweep::Sweep(const glm::vec3& from, const glm::vec3& motion, Hit& 
     for (size_t i = 0; i < _solids.size(); ++i) {
         const SweepSolid& solid = _solids[i];
         glm::vec3 normal;
+        float d;
+        if (settled) {
+            d = _gaps[i].distance;
+            normal = _gaps[i].normal;
+        } else {
+            d = solid.Distance(from, _halfSegment, _radius, normal);
+        }
         float t = 0;
-        for (int step = 0; step < MaxAdvances; ++step) {
-            float d;
-            if (step == 0 && settled) {
-                d = _gaps[i].distance;
-                normal = _gaps[i].normal;
-            } else {
-                d = solid.Distance(from + motion * t, _halfSegment, _radius, normal);
-            }
+        for (int step = 1;; ++step) {
             float closing = -glm::dot(normal, motion);
             if (closing <= 0) {
                 t = 2; // facing away or sliding along: never reached from here on
@@ -136,9 +137,10 @@ bool CharacterSweep::Sweep(const glm::vec3& from, const glm::vec3& motion, Hit& 
                 break;
             }
             t += d / closing;
-            if (t >= hit.fraction) {
+            if (t >= hit.fraction || step == MaxAdvances) {
                 break;
             }
+            d = solid.Distance(from + motion * t, _halfSegment, _radius, normal);
         }
         if (t < hit.fraction) {
             hit.fraction = t;

@@ -115,8 +115,14 @@ inline float SweepSolid::Distance(const glm::vec3& p, float halfSegment, float r
     // In the box's own frame, where it is axis-aligned and the capsule still upright.
     float lx = d.x * axisXx + d.z * axisXz;
     float lz = d.x * axisZx + d.z * axisZz;
-    glm::vec3 gap(lx - std::clamp(lx, -size.x, size.x), SweepSolidMath::VerticalGap(d.y, halfSegment, size.y),
-                  lz - std::clamp(lz, -size.z, size.z));
+    float vertical = SweepSolidMath::VerticalGap(d.y, halfSegment, size.y);
+    // Straight over or under it, as a character on a floor is: the gap is all vertical,
+    // and the general case below would come to the same numbers the long way.
+    if (std::abs(lx) <= size.x && std::abs(lz) <= size.z && std::abs(vertical) > SweepSolidMath::NoLength) {
+        normal = glm::vec3(0, vertical > 0 ? 1.0f : -1.0f, 0);
+        return std::abs(vertical) - radius;
+    }
+    glm::vec3 gap(lx - std::clamp(lx, -size.x, size.x), vertical, lz - std::clamp(lz, -size.z, size.z));
     float length = SweepSolidMath::Length(gap);
     glm::vec3 local;
     float distance;
