@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMesh.h"
 
 #include "platform/navigation/NavGoalTree.h"
+#include "platform/navigation/NavPolygonGrid.h"
 #include "platform/navigation/NavigationWorld.h"
 
 #include <DetourNavMesh.h>
@@ -73,6 +74,7 @@ std::vector<unsigned char> AreasOf(const NavMeshGeometry& g, float maxSlope) {
 
 NavMesh::~NavMesh() {
     _tree.reset();
+    _grid.reset();
     dtFreeNavMeshQuery(_query);
     dtFreeNavMesh(_mesh);
 }
@@ -177,6 +179,7 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshGeometry& g, const NavMeshBu
     mesh->_filter = std::make_unique<dtQueryFilter>();
     mesh->_filter->setIncludeFlags(WalkableFlag);
     mesh->_tree = std::make_unique<NavGoalTree>(*mesh->_mesh, *mesh->_filter);
+    mesh->_grid = std::make_unique<NavPolygonGrid>(*mesh->_mesh, *mesh->_filter);
     return mesh;
 }
 
@@ -192,7 +195,11 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, const glm::ve
     corners.clear();
     glm::vec3 start;
     glm::vec3 end;
-    dtPolyRef startRef = FindNearest(from, halfExtents, start);
+    // Starts stand on the mesh far more often than not: found under them, without a search.
+    dtPolyRef startRef = _grid->Under(*_query, from, halfExtents, start);
+    if (startRef == 0) {
+        startRef = FindNearest(from, halfExtents, start);
+    }
     dtPolyRef endRef = FindGoal(to, halfExtents, end);
     if (startRef == 0 || endRef == 0) {
         return false;

@@ -17,6 +17,7 @@ class dtQueryFilter;
 namespace Platform {
 
 class NavGoalTree;
+class NavPolygonGrid;
 
 // A baked navigation mesh (one Recast tile) and its Detour query.
 class NavMesh {
@@ -79,6 +80,7 @@ private:
     };
     mutable GoalCache _goal;
     std::unique_ptr<NavGoalTree> _tree;
+    std::unique_ptr<NavPolygonGrid> _grid;
     NavMeshBuildSettings _settings;
     int _polygons = 0;
 };
