@@ -56,6 +56,9 @@ public:
             Resort();
         }
     }
+    // The most capsules one search can hand out, in all its runs together: every bucket
+    // is read at most once, and the strays once.
+    size_t MostVisited() const { return _sorted.size() + _strays.size(); }
     // Calls `visit(first, last)` for runs of capsules that hold every character whose
     // capsule may reach into the box; the grid must be sorted. Buckets next to each
     // other along z lie next to each other in memory, so a search is a run per row.
