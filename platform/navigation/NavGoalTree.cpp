@@ -14,17 +14,32 @@ glm::vec3 Vertex(const dtMeshTile& tile, unsigned short index) {
     return glm::vec3(v[0], v[1], v[2]);
 }
 
-// Where a link's edge is crossed: its midpoint, or the midpoint of the part of it a
-// neighbouring tile shares, as the library's own searches take it.
-glm::vec3 CrossingOf(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link) {
-    glm::vec3 a = Vertex(tile, poly.verts[link.edge]);
-    glm::vec3 b = Vertex(tile, poly.verts[(link.edge + 1) % poly.vertCount]);
+// The part of a polygon's edge a link crosses: all of it, or the part a neighbouring
+// tile shares, as the library's own searches take it.
+void CrossingOf(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, glm::vec3& a, glm::vec3& b) {
+    glm::vec3 from = Vertex(tile, poly.verts[link.edge]);
+    glm::vec3 to = Vertex(tile, poly.verts[(link.edge + 1) % poly.vertCount]);
+    a = from;
+    b = to;
     if (link.side != 0xff && (link.bmin != 0 || link.bmax != 255)) {
-        glm::vec3 left = a + (b - a) * (static_cast<float>(link.bmin) / 255.0f);
-        glm::vec3 right = a + (b - a) * (static_cast<float>(link.bmax) / 255.0f);
-        return (left + right) * 0.5f;
+        a = from + (to - from) * (static_cast<float>(link.bmin) / 255.0f);
+        b = from + (to - from) * (static_cast<float>(link.bmax) / 255.0f);
     }
-    return (a + b) * 0.5f;
+}
+
+// Which side of the line from p to q the point r lies on, on the ground plane.
+float Side(const glm::vec3& p, const glm::vec3& q, const glm::vec3& r) {
+    return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x);
+}
+
+// Whether the segment from p to q passes strictly between a and b, on the ground plane:
+// one that only grazes an end may bend there when pulled tight.
+bool PassesBetween(const glm::vec3& p, const glm::vec3& q, const glm::vec3& a, const glm::vec3& b) {
+    float sa = Side(p, q, a);
+    float sb = Side(p, q, b);
+    float sp = Side(a, b, p);
+    float sq = Side(a, b, q);
+    return ((sa < 0 && sb > 0) || (sa > 0 && sb < 0)) && !(sp > 0 && sq > 0) && !(sp < 0 && sq < 0);
 }
 
 } // namespace
@@ -71,7 +86,8 @@ NavGoalTree::NavGoalTree(const dtNavMesh& mesh, const dtQueryFilter& filter) : _
                     continue;
                 }
                 Edge edge;
-                edge.mid = CrossingOf(*tile, p, link);
+                CrossingOf(*tile, p, link, edge.a, edge.b);
+                edge.mid = (edge.a + edge.b) * 0.5f;
                 edge.sides[0] = a;
                 edge.sides[1] = b;
                 _edges.push_back(edge);
@@ -202,12 +218,16 @@ int NavGoalTree::BestExit(int start, const glm::vec3& startPoint, float& cost) c
 }
 
 int NavGoalTree::Route(dtPolyRef start, const glm::vec3& startPoint, dtPolyRef* polygons, int maxPolygons) {
+    _lastExit = None;
+    _lastWhole = false;
+    _lastStart = startPoint;
     int from = IndexOf(start);
     if (from == None || _goal == None || maxPolygons <= 0 || _polygons[static_cast<size_t>(from)].cost < 0) {
         return 0;
     }
     polygons[0] = start;
     if (from == _goal) {
+        _lastWhole = true;
         return 1;
     }
     // Grown until nothing still on the frontier could make a shorter way out.
@@ -223,12 +243,28 @@ int NavGoalTree::Route(dtPolyRef start, const glm::vec3& startPoint, dtPolyRef* 
         return 0;
     }
     int count = 1;
-    for (int edge = exit; edge != None && count < maxPolygons;) {
+    int edge = exit;
+    for (; edge != None && count < maxPolygons;) {
         const Reach& r = _reach[static_cast<size_t>(edge)];
         polygons[count++] = _polygons[static_cast<size_t>(r.via)].ref;
         edge = r.parent;
     }
+    _lastExit = exit;
+    _lastWhole = edge == None;
     return count;
+}
+
+bool NavGoalTree::LastRouteIsStraight() const {
+    if (!_lastWhole) {
+        return false;
+    }
+    for (int edge = _lastExit; edge != None; edge = _reach[static_cast<size_t>(edge)].parent) {
+        const Edge& e = _edges[static_cast<size_t>(edge)];
+        if (!PassesBetween(_lastStart, _goalPoint, e.a, e.b)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Platform

@@ -32,12 +32,19 @@ public:
     // lets through.
     int Route(dtPolyRef start, const glm::vec3& startPoint, dtPolyRef* polygons, int maxPolygons);
 
+    // Whether the route last handed out reached the goal and the straight line from
+    // its start point to the goal point crosses every edge on it: then that line is the
+    // route's straight path, and nothing need be pulled tight.
+    bool LastRouteIsStraight() const;
+
     int EdgeCount() const { return static_cast<int>(_edges.size()); }
 
 private:
     static constexpr int None = -1;
-    // A shared edge between two polygons, crossed at its midpoint.
+    // A shared edge between two polygons, from a to b, crossed at its midpoint.
     struct Edge {
+        glm::vec3 a{0};
+        glm::vec3 b{0};
         glm::vec3 mid{0};
         int sides[2] = {None, None};
     };
@@ -73,6 +80,11 @@ private:
     uint32_t _mark = 0;
     int _goal = None;
     glm::vec3 _goalPoint{0};
+    // The route last handed out: its start point, the edge it left by and whether it
+    // reached the goal within what it could hold.
+    glm::vec3 _lastStart{0};
+    int _lastExit = None;
+    bool _lastWhole = false;
 };
 
 } // namespace Platform

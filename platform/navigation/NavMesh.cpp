@@ -4,6 +4,7 @@
 #include "platform/navigation/NavPolygonGrid.h"
 #include "platform/navigation/NavigationWorld.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -214,6 +215,15 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, const glm::ve
     }
     if (dtStatusFailed(status) || polygons == 0) {
         return false;
+    }
+    if (status == DT_SUCCESS && _tree->LastRouteIsStraight()) {
+        // Seen from the start, the goal lies through every edge on the way: the path
+        // pulled tight is the line between them, as the library would make it.
+        corners.push_back(start);
+        if (!dtVequal(&start.x, &end.x)) {
+            corners.push_back(end);
+        }
+        return true;
     }
     // A partial path ends nearest the goal; the walk goes there rather than through a wall.
     glm::vec3 goal = end;

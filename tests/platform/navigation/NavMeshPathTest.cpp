@@ -279,15 +279,33 @@ TEST_F(NavMeshPathTest, AHordePlanningTowardOneGoalGetsPathsAsShortAsSearchingAl
     std::vector<glm::vec3> corners;
     float ours = 0;
     float theirs = 0;
+    // The same routes, pulled tight by the library: a path that goes straight to the goal
+    // without it must be the one it would make.
+    NavGoalTree tree(*mesh->Detour(), mesh->Filter());
+    std::vector<dtPolyRef> route(NavMesh::MaxPathPolygons);
+    std::vector<glm::vec3> pulled(NavMesh::MaxPathPolygons);
     for (int round = 0; round < 8; ++round) {
         float a = static_cast<float>(round) * 0.7f;
         glm::vec3 goal(14 * std::cos(a), 0, 14 * std::sin(a));
+        glm::vec3 end;
+        tree.Aim(Nearest(goal, Box, end), end);
         for (int i = 0; i < 40; ++i) {
             // Every other one from a walker's centre, as a horde plans.
             glm::vec3 from(-19 + 38 * next(), i % 2 == 0 ? 0 : 1.02f, -19 + 38 * next());
             SCOPED_TRACE(testing::Message() << "round " << round << " from " << from.x << ", " << from.z);
             bool found = mesh->FindPath(from, goal, Box, corners);
             ExpectSound(from, goal, Box, found, corners, &ours, &theirs);
+            glm::vec3 start;
+            int count = tree.Route(Nearest(from, Box, start), start, route.data(), NavMesh::MaxPathPolygons);
+            if (count > 0) {
+                int made = 0;
+                fresh->findStraightPath(&start.x, &end.x, route.data(), count, &pulled[0].x, nullptr, nullptr,
+                                        &made, NavMesh::MaxPathPolygons);
+                ASSERT_EQ(corners.size(), static_cast<size_t>(made));
+                for (size_t k = 0; k < corners.size(); ++k) {
+                    EXPECT_LT(glm::distance(corners[k], pulled[k]), 1e-4f) << "corner " << k;
+                }
+            }
         }
     }
     // The horde as a whole walks no farther.
