@@ -33,8 +33,8 @@ public:
     int Route(dtPolyRef start, const glm::vec3& startPoint, dtPolyRef* polygons, int maxPolygons);
 
     // Whether the route last handed out reached the goal and the straight line from
-    // its start point to the goal point crosses every edge on it: then that line is the
-    // route's straight path, and nothing need be pulled tight.
+    // its start point to the goal point passes strictly between the ends of every edge
+    // on it: then that line is the route's straight path, and nothing need be pulled tight.
     bool LastRouteIsStraight() const;
 
     int EdgeCount() const { return static_cast<int>(_edges.size()); }

@@ -44,7 +44,7 @@ public:
     // one nearest `to` (its last corner), both looked for within `halfExtents`. Replaces
     // the contents of `corners`, which keeps its room, so a caller that plans often and
     // reuses its list does not allocate. False, with `corners` empty, when either end is
-    // off the mesh or no path joins them. The longest path kept has `MaxPathPolygons`
+    // off the mesh. The longest path kept has `MaxPathPolygons`
     // polygons; a longer one ends at the last of them. Plans toward the same goal share
     // one search grown from the goal, so each is the shortest way through the midpoints
     // of the polygons' shared edges. Where no way joins the two, the path ends at the
