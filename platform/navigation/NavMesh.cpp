@@ -1,7 +1,10 @@
 #include "platform/navigation/NavMesh.h"
 
+#include "platform/navigation/NavGoalTree.h"
+#include "platform/navigation/NavPolygonGrid.h"
 #include "platform/navigation/NavigationWorld.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -71,6 +74,8 @@ std::vector<unsigned char> AreasOf(const NavMeshGeometry& g, float maxSlope) {
 } // namespace
 
 NavMesh::~NavMesh() {
+    _tree.reset();
+    _grid.reset();
     dtFreeNavMeshQuery(_query);
     dtFreeNavMesh(_mesh);
 }
@@ -174,6 +179,8 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshGeometry& g, const NavMeshBu
     }
     mesh->_filter = std::make_unique<dtQueryFilter>();
     mesh->_filter->setIncludeFlags(WalkableFlag);
+    mesh->_tree = std::make_unique<NavGoalTree>(*mesh->_mesh, *mesh->_filter);
+    mesh->_grid = std::make_unique<NavPolygonGrid>(*mesh->_mesh, *mesh->_filter);
     return mesh;
 }
 
@@ -189,16 +196,34 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, const glm::ve
     corners.clear();
     glm::vec3 start;
     glm::vec3 end;
-    dtPolyRef startRef = FindNearest(from, halfExtents, start);
+    // Starts stand on the mesh far more often than not: found under them, without a search.
+    dtPolyRef startRef = _grid->Under(*_query, from, halfExtents, start);
+    if (startRef == 0) {
+        startRef = FindNearest(from, halfExtents, start);
+    }
     dtPolyRef endRef = FindGoal(to, halfExtents, end);
     if (startRef == 0 || endRef == 0) {
         return false;
     }
-    int polygons = 0;
-    dtStatus status = _query->findPath(startRef, endRef, &start.x, &end.x, _filter.get(), _path->polygons,
-                                       &polygons, MaxPathPolygons);
+    _tree->Aim(endRef, end);
+    int polygons = _tree->Route(startRef, start, _path->polygons, MaxPathPolygons);
+    dtStatus status = DT_SUCCESS;
+    if (polygons == 0) {
+        // No way to the goal: the library's own search ends as near it as it can get.
+        status = _query->findPath(startRef, endRef, &start.x, &end.x, _filter.get(), _path->polygons,
+                                  &polygons, MaxPathPolygons);
+    }
     if (dtStatusFailed(status) || polygons == 0) {
         return false;
+    }
+    if (status == DT_SUCCESS && _tree->LastRouteIsStraight()) {
+        // Seen from the start, the goal lies through every edge on the way: the path
+        // pulled tight is the line between them, as the library would make it.
+        corners.push_back(start);
+        if (!dtVequal(&start.x, &end.x)) {
+            corners.push_back(end);
+        }
+        return true;
     }
     // A partial path ends nearest the goal; the walk goes there rather than through a wall.
     glm::vec3 goal = end;

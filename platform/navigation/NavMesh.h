@@ -16,6 +16,9 @@ class dtQueryFilter;
 
 namespace Platform {
 
+class NavGoalTree;
+class NavPolygonGrid;
+
 // A baked navigation mesh (one Recast tile) and its Detour query.
 class NavMesh {
 public:
@@ -41,8 +44,11 @@ public:
     // one nearest `to` (its last corner), both looked for within `halfExtents`. Replaces
     // the contents of `corners`, which keeps its room, so a caller that plans often and
     // reuses its list does not allocate. False, with `corners` empty, when either end is
-    // off the mesh or no path joins them. The longest path kept has `MaxPathPolygons`
-    // polygons; a longer one ends at the last of them.
+    // off the mesh. The longest path kept has `MaxPathPolygons`
+    // polygons; a longer one ends at the last of them. Plans toward the same goal share
+    // one search grown from the goal, so each is the shortest way through the midpoints
+    // of the polygons' shared edges. Where no way joins the two, the path ends at the
+    // reachable point nearest the goal.
     bool FindPath(const glm::vec3& from, const glm::vec3& to, const glm::vec3& halfExtents,
                   std::vector<glm::vec3>& corners) const;
     static constexpr int MaxPathPolygons = 256;
@@ -73,6 +79,8 @@ private:
         glm::vec3 nearest{0};
     };
     mutable GoalCache _goal;
+    std::unique_ptr<NavGoalTree> _tree;
+    std::unique_ptr<NavPolygonGrid> _grid;
     NavMeshBuildSettings _settings;
     int _polygons = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/physics/SweepSolid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -54,15 +56,20 @@ public:
             Resort();
         }
     }
+    // The most capsules one search can hand out, in all its runs together: every bucket
+    // is read at most once, and the strays once.
+    size_t MostVisited() const { return _sorted.size() + _strays.size(); }
     // Calls `visit(first, last)` for runs of capsules that hold every character whose
     // capsule may reach into the box; the grid must be sorted. Buckets next to each
     // other along z lie next to each other in memory, so a search is a run per row.
     template <typename F> void ForEachRun(const glm::vec3& min, const glm::vec3& max, F&& visit) const {
         float reach = _largestRadius + _drift;
-        int x0 = CellOf(min.x - reach);
-        int x1 = CellOf(max.x + reach);
-        int z0 = CellOf(min.z - reach);
-        int z1 = CellOf(max.z + reach);
+        SweepSolidMath::CellSpan cells = SweepSolidMath::CellSpanOf(
+            min.x - reach, min.z - reach, max.x + reach, max.z + reach, 1 / CellSize, Limit / CellSize);
+        int x0 = cells.x0;
+        int x1 = cells.x1;
+        int z0 = cells.z0;
+        int z1 = cells.z1;
         // A box wider than the table would visit buckets twice; it is only ever a sweep's.
         if (x1 - x0 >= TableSide || z1 - z0 >= TableSide) {
             x1 = x0 + TableSide - 1;
@@ -95,7 +102,9 @@ private:
         int stray = -1;        // its place in _strays, if there
     };
     static constexpr int TableSide = 128; // buckets per side of the table, a power of two
-    static int CellOf(float v) { return static_cast<int>(std::floor(v / CellSize)); }
+    // Far beyond any arena; keeps the cell's number an int whatever the coordinate.
+    static constexpr float Limit = 1e6f;
+    static int CellOf(float v) { return SweepSolidMath::CellOf(v, 1 / CellSize, Limit / CellSize); }
     static uint32_t BucketOf(int x, int z) {
         return static_cast<uint32_t>(x & (TableSide - 1)) * TableSide +
                static_cast<uint32_t>(z & (TableSide - 1));

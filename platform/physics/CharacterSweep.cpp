@@ -65,29 +65,31 @@ bool CharacterSweep::Gather(PhysicsWorld& world, const btCollisionObject* self, 
     size_t near = 0;
     const __m128 low = _mm_setr_ps(min.x, min.y, min.z, 0);
     const __m128 high = _mm_setr_ps(max.x, max.y, max.z, 0);
-    world.Characters().ForEachRun(
-        min, max, [&](const CharacterGrid::Capsule* c, const CharacterGrid::Capsule* end) {
-            if (_near.size() < near + static_cast<size_t>(end - c)) {
-                _near.resize(near + static_cast<size_t>(end - c));
-            }
-            for (; c != end; ++c) {
-                // The centre and the radius lie side by side: one load, the radius in the
-                // lane no test reads.
-                __m128 center = _mm_loadu_ps(&c->center.x);
-                __m128 extent = _mm_add_ps(_mm_shuffle_ps(center, center, _MM_SHUFFLE(3, 3, 3, 3)),
-                                           _mm_setr_ps(0, c->halfSegment, 0, 0));
-                // NaN centres, of capsules that left, fail every comparison.
-                int reaches = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(center, extent), low)) &
-                              _mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(center, extent), high));
-                bool in = (c->id != selfGridId) & ((reaches & 7) == 7);
-                _near[near] = c;
-                near += in ? 1 : 0;
-            }
-        });
+    const CharacterGrid& characters = world.Characters();
+    // Room for every capsule the search may hand out, made once rather than per run.
+    if (_near.size() < characters.MostVisited()) {
+        _near.resize(characters.MostVisited());
+    }
+    characters.ForEachRun(min, max, [&](const CharacterGrid::Capsule* c, const CharacterGrid::Capsule* end) {
+        for (; c != end; ++c) {
+            // The centre and the radius lie side by side: one load, the radius in the
+            // lane no test reads.
+            __m128 center = _mm_loadu_ps(&c->center.x);
+            __m128 extent = _mm_add_ps(_mm_shuffle_ps(center, center, _MM_SHUFFLE(3, 3, 3, 3)),
+                                       _mm_setr_ps(0, c->halfSegment, 0, 0));
+            // NaN centres, of capsules that left, fail every comparison.
+            int reaches = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(center, extent), low)) &
+                          _mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(center, extent), high));
+            bool in = (c->id != selfGridId) & ((reaches & 7) == 7);
+            _near[near] = c;
+            near += in ? 1 : 0;
+        }
+    });
+    // Filled in place: a copy of one made on the stack stalls on its own byte-wide kind.
+    _solids.resize(near);
     for (size_t i = 0; i < near; ++i) {
         const CharacterGrid::Capsule& c = *_near[i];
-        // Filled in place: a copy of one made on the stack stalls on its own byte-wide kind.
-        SweepSolid& solid = _solids.emplace_back();
+        SweepSolid& solid = _solids[i];
         solid.kind = SweepSolid::Kind::Capsule;
         solid.center = c.center;
         solid.size = glm::vec3(c.radius, c.halfSegment, 0);
@@ -118,15 +120,15 @@ bool CharacterSweep::Sweep(const glm::vec3& from, const glm::vec3& motion, Hit& 
     for (size_t i = 0; i < _solids.size(); ++i) {
         const SweepSolid& solid = _solids[i];
         glm::vec3 normal;
+        float d;
+        if (settled) {
+            d = _gaps[i].distance;
+            normal = _gaps[i].normal;
+        } else {
+            d = solid.Distance(from, _halfSegment, _radius, normal);
+        }
         float t = 0;
-        for (int step = 0; step < MaxAdvances; ++step) {
-            float d;
-            if (step == 0 && settled) {
-                d = _gaps[i].distance;
-                normal = _gaps[i].normal;
-            } else {
-                d = solid.Distance(from + motion * t, _halfSegment, _radius, normal);
-            }
+        for (int step = 1;; ++step) {
             float closing = -glm::dot(normal, motion);
             if (closing <= 0) {
                 t = 2; // facing away or sliding along: never reached from here on
@@ -136,9 +138,10 @@ bool CharacterSweep::Sweep(const glm::vec3& from, const glm::vec3& motion, Hit& 
                 break;
             }
             t += d / closing;
-            if (t >= hit.fraction) {
+            if (t >= hit.fraction || step == MaxAdvances) {
                 break;
             }
+            d = solid.Distance(from + motion * t, _halfSegment, _radius, normal);
         }
         if (t < hit.fraction) {
             hit.fraction = t;

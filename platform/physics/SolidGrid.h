@@ -46,12 +46,10 @@ public:
                 return false;
             }
         }
-        int x0 = CellOf(min.x);
-        int x1 = CellOf(max.x);
-        int z0 = CellOf(min.z);
-        int z1 = CellOf(max.z);
-        for (int x = x0; x <= x1 && x < x0 + TableSide; ++x) {
-            for (int z = z0; z <= z1 && z < z0 + TableSide; ++z) {
+        SweepSolidMath::CellSpan cells =
+            SweepSolidMath::CellSpanOf(min.x, min.z, max.x, max.z, 1 / CellSize, Limit / CellSize);
+        for (int x = cells.x0; x <= cells.x1 && x < cells.x0 + TableSide; ++x) {
+            for (int z = cells.z0; z <= cells.z1 && z < cells.z0 + TableSide; ++z) {
                 uint32_t cell = CellIndex(x, z);
                 uint32_t end = _cellStart[cell] + _cellCount[cell];
                 for (uint32_t k = _cellStart[cell]; k < end; ++k) {
@@ -75,9 +73,7 @@ private:
     static constexpr int TableSide = 64; // cells per side of the table, a power of two
     // Far beyond any arena; keeps the cell's number an int whatever the coordinate.
     static constexpr float Limit = 1e6f;
-    static int CellOf(float v) {
-        return static_cast<int>(std::floor(std::clamp(v, -Limit, Limit) / CellSize));
-    }
+    static int CellOf(float v) { return SweepSolidMath::CellOf(v, 1 / CellSize, Limit / CellSize); }
     static uint32_t CellIndex(int x, int z) {
         return static_cast<uint32_t>(x & (TableSide - 1)) * TableSide +
                static_cast<uint32_t>(z & (TableSide - 1));

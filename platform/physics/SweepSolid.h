@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <glm/vec3.hpp>
 
 class btCollisionObject;
@@ -56,6 +57,31 @@ inline float VerticalGap(float y, float h, float e) {
     return 0;
 }
 
+// The cells of a grid on the ground plane that a box's corners fall in.
+struct CellSpan {
+    int x0, z0, x1, z1;
+};
+
+// floor(v * inverseCell) of the box's four bounds at once, each first held within
+// `limit` cells either way: a NaN goes to the far edge and no cell overflows an int.
+// The floor of a float one at a time, without the instruction for it, costs a sweep's
+// grid searches more than reading the cells.
+inline CellSpan CellSpanOf(float minX, float minZ, float maxX, float maxZ, float inverseCell, float limit) {
+    __m128 v = _mm_mul_ps(_mm_setr_ps(minX, minZ, maxX, maxZ), _mm_set1_ps(inverseCell));
+    // minps gives its second operand where either is NaN.
+    v = _mm_max_ps(_mm_min_ps(v, _mm_set1_ps(limit)), _mm_set1_ps(-limit));
+    __m128i t = _mm_cvttps_epi32(v);
+    // Truncation rounds negative values up: one less where it did.
+    t = _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(v, _mm_cvtepi32_ps(t))));
+    alignas(16) int out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), t);
+    return CellSpan{out[0], out[1], out[2], out[3]};
+}
+
+inline int CellOf(float v, float inverseCell, float limit) {
+    return CellSpanOf(v, v, v, v, inverseCell, limit).x0;
+}
+
 } // namespace SweepSolidMath
 
 inline SweepSolid SweepSolid::UprightCapsule(const glm::vec3& center, float radius, float halfSegment) {
@@ -89,8 +115,14 @@ inline float SweepSolid::Distance(const glm::vec3& p, float halfSegment, float r
     // In the box's own frame, where it is axis-aligned and the capsule still upright.
     float lx = d.x * axisXx + d.z * axisXz;
     float lz = d.x * axisZx + d.z * axisZz;
-    glm::vec3 gap(lx - std::clamp(lx, -size.x, size.x), SweepSolidMath::VerticalGap(d.y, halfSegment, size.y),
-                  lz - std::clamp(lz, -size.z, size.z));
+    float vertical = SweepSolidMath::VerticalGap(d.y, halfSegment, size.y);
+    // Straight over or under it, as a character on a floor is: the gap is all vertical,
+    // and the general case below would come to the same numbers the long way.
+    if (std::abs(lx) <= size.x && std::abs(lz) <= size.z && std::abs(vertical) > SweepSolidMath::NoLength) {
+        normal = glm::vec3(0, vertical > 0 ? 1.0f : -1.0f, 0);
+        return std::abs(vertical) - radius;
+    }
+    glm::vec3 gap(lx - std::clamp(lx, -size.x, size.x), vertical, lz - std::clamp(lz, -size.z, size.z));
     float length = SweepSolidMath::Length(gap);
     glm::vec3 local;
     float distance;

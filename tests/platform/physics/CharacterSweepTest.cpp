@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,47 @@ TEST_F(SweepTest, ASolidThatLeavesTheWorldNoLongerBlocks) {
     wall->SetEnabled(false);
     walker->Move({0, 0, 2});
     EXPECT_NEAR(walker->GetTransform()->Position().z, 0.75f + 2, 0.03f);
+}
+
+// The grids' cells of a coordinate: the floor on both sides of zero and at every edge,
+// and far or undefined coordinates held to the grid's edge rather than overflowing.
+struct CellCase {
+    float v;
+    float inverseCell;
+    int cell;
+};
+
+TEST(GridCells, EachCoordinateFallsInTheCellBelowIt) {
+    constexpr float Limit = 1e6f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const CellCase cases[] = {
+        {0, 1, 0},
+        {0.999f, 1, 0},
+        {1, 1, 1},
+        {-0.001f, 1, -1},
+        {-1, 1, -1},
+        {-1.5f, 1, -2},
+        {7.9f, 0.25f, 1},
+        {8, 0.25f, 2},
+        {-0.1f, 0.25f, -1},
+        {-4, 0.25f, -1},
+        {-4.01f, 0.25f, -2},
+        {1e20f, 1, 1000000},
+        {-1e20f, 1, -1000000},
+        {inf, 0.25f, 1000000},
+        {-inf, 1, -1000000},
+        {std::numeric_limits<float>::quiet_NaN(), 1, 1000000},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.v << " at " << c.inverseCell);
+        EXPECT_EQ(SweepSolidMath::CellOf(c.v, c.inverseCell, Limit), c.cell);
+    }
+    // The four bounds of a box come out in their own places.
+    SweepSolidMath::CellSpan span = SweepSolidMath::CellSpanOf(-2.5f, 0.5f, 3.5f, -0.5f, 1, Limit);
+    EXPECT_EQ(span.x0, -3);
+    EXPECT_EQ(span.z0, 0);
+    EXPECT_EQ(span.x1, 3);
+    EXPECT_EQ(span.z1, -1);
 }
 
 } // namespace
