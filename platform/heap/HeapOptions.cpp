@@ -11,7 +11,11 @@
 // was the run's resident peak (a one-second delay added 7 to 15 MB to a 5,000-enemy run).
 // No delay at all costs the frames instead: buffers freed and made again every frame were
 // handed back and faulted in each time (25 page returns a frame in a 5,000 horde).
+//
+// retain:false unmaps the stretches it hands back instead of keeping them mapped for reuse:
+// a stretch kept on a huge page went on counting whole in the resident set (a 5,000-enemy
+// run peaked 6 MB lower without them, at the same frame times).
 extern "C" {
 extern const char* malloc_conf;
-const char* malloc_conf = "thp:always,metadata_thp:auto,dirty_decay_ms:100,muzzy_decay_ms:0";
+const char* malloc_conf = "thp:always,metadata_thp:auto,dirty_decay_ms:100,muzzy_decay_ms:0,retain:false";
 }
