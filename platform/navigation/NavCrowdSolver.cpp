@@ -98,6 +98,7 @@ bool NavCrowdSolver::Init(dtCrowd& crowd, float maxAgentRadius, dtNavMesh& mesh)
     for (std::vector<float>& positions : _positions) {
         positions.assign(static_cast<size_t>(_slots) * 3, 0.0f);
     }
+    _velocities.assign(static_cast<size_t>(_slots) * 3, 0.0f);
     _crowd = &crowd;
     _pool = crowd.getEditableAgent(0);
     return true;
@@ -308,8 +309,10 @@ void NavCrowdSolver::Collide() {
         if (!Walking(ag)) {
             return;
         }
+        size_t at = static_cast<size_t>(&ag - _pool) * 3;
+        dtVcopy(ag.vel, &_velocities[at]);
         NavCrowdSteering::Displace(ag, _pool, from);
-        dtVadd(ag.npos, &from[static_cast<size_t>(&ag - _pool) * 3], ag.disp);
+        dtVadd(ag.npos, &from[at], ag.disp);
         ag.corridor.movePosition(ag.npos, &scratch.Query(), _crowd->getFilter(ag.params.queryFilterType));
         dtVcopy(ag.npos, ag.corridor.getPos());
         // Without a path, the corridor is just the polygon it stands on.
@@ -344,19 +347,19 @@ void NavCrowdSolver::Update(float dt) {
             NavCrowdSteering::Steer(ag, _pool);
         }
     });
-    ForEachActive([this](dtCrowdAgent& ag, NavCrowdScratch& scratch) {
-        if (Walking(ag)) {
-            NavCrowdSteering::PlanVelocity(
-                ag, _pool, scratch.Avoidance(),
-                *_crowd->getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
-        }
-    });
+    // Each agent plans from the others' velocities and positions as they were, so its
+    // walk goes to the copies the collision passes start from.
     float* positions = _positions[0].data();
-    ForEachActive([this, dt, positions](dtCrowdAgent& ag, NavCrowdScratch&) {
-        if (Walking(ag)) {
-            NavCrowdSteering::Integrate(ag, dt);
+    float* velocities = _velocities.data();
+    ForEachActive([this, dt, positions, velocities](dtCrowdAgent& ag, NavCrowdScratch& scratch) {
+        size_t at = static_cast<size_t>(&ag - _pool) * 3;
+        if (!Walking(ag)) {
+            dtVcopy(&positions[at], ag.npos);
+            return;
         }
-        dtVcopy(&positions[static_cast<size_t>(&ag - _pool) * 3], ag.npos);
+        NavCrowdSteering::PlanVelocity(ag, _pool, scratch.Avoidance(),
+                                       *_crowd->getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
+        NavCrowdSteering::Integrate(ag, dt, &velocities[at], &positions[at]);
     });
     Collide();
     WalkOffMeshConnections(dt);

@@ -26,7 +26,7 @@ namespace Platform {
 // - the neighbour grid (filled in order)
 // - neighbours, walls and corners (each agent)
 // - off-mesh links (in order)
-// - wanted velocity, then planned velocity, then the walk (each agent, a phase each)
+// - wanted velocity (each agent), then planned velocity and the walk (each agent)
 // - collision passes: each a push per agent from a copy of the positions, then applied;
 //   the last one ends with the walk along the corridor (each agent)
 // - the walks over off-mesh links (in order).
@@ -71,8 +71,10 @@ private:
     std::unique_ptr<NavCrowdScratch> _serial;  // for the phases in order
     std::vector<dtCrowdAgent*> _active;        // in slot order
     std::vector<dtCrowdAgentAnimation> _links; // per slot
-    // Positions per slot, three floats each, read and written by turns in the collision passes.
+    // Per slot, three floats each: the positions the collision passes read and write by
+    // turns, and the velocities of the walk until the last pass.
     std::vector<float> _positions[2];
+    std::vector<float> _velocities;
 };
 
 } // namespace Platform

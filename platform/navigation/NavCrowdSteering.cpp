@@ -203,7 +203,7 @@ void NavCrowdSteering::PlanVelocity(dtCrowdAgent& ag, const dtCrowdAgent* pool,
                                      &params, nullptr);
 }
 
-void NavCrowdSteering::Integrate(dtCrowdAgent& ag, float dt) {
+void NavCrowdSteering::Integrate(const dtCrowdAgent& ag, float dt, float* vel, float* pos) {
     const float maxDelta = ag.params.maxAcceleration * dt;
     float dv[3];
     dtVsub(dv, ag.nvel, ag.vel);
@@ -211,11 +211,12 @@ void NavCrowdSteering::Integrate(dtCrowdAgent& ag, float dt) {
     if (ds > maxDelta) {
         dtVscale(dv, dv, maxDelta / ds);
     }
-    dtVadd(ag.vel, ag.vel, dv);
-    if (dtVlen(ag.vel) > StandingSpeed) {
-        dtVmad(ag.npos, ag.npos, ag.vel, dt);
+    dtVadd(vel, ag.vel, dv);
+    if (dtVlen(vel) > StandingSpeed) {
+        dtVmad(pos, ag.npos, vel, dt);
     } else {
-        dtVset(ag.vel, 0, 0, 0);
+        dtVset(vel, 0, 0, 0);
+        dtVcopy(pos, ag.npos);
     }
 }
 

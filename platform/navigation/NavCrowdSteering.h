@@ -24,8 +24,9 @@ public:
     // circles (with the velocities they want) and the walls facing it.
     static void PlanVelocity(dtCrowdAgent& ag, const dtCrowdAgent* pool, dtObstacleAvoidanceQuery& avoidance,
                              const dtObstacleAvoidanceParams& params);
-    // Turns towards the planned velocity within its acceleration, and walks.
-    static void Integrate(dtCrowdAgent& ag, float dt);
+    // Turns towards the planned velocity within its acceleration, and walks: its new
+    // velocity and position go to `vel` and `pos`, so the others may still read its own.
+    static void Integrate(const dtCrowdAgent& ag, float dt, float* vel, float* pos);
     // Its push out of the neighbours it overlaps, with every position read from
     // `positions` (three floats per slot), into `ag.disp`.
     static void Displace(dtCrowdAgent& ag, const dtCrowdAgent* pool, const float* positions);
