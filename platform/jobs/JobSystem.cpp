@@ -138,7 +138,9 @@ void JobSystem::ParallelFor(size_t count, size_t grain, JobBody body) {
         // A thread about to sleep either saw the new loop or is asleep and is woken.
         std::lock_guard<std::mutex> guard(_lock);
     }
-    _wake.notify_all();
+    // Each thread woken wakes the next while ranges are left: a wake-up costs its waker
+    // several microseconds on a virtual machine, and the caller has ranges to work.
+    _wake.notify_one();
     TakeRanges();
     // Every range is taken: no one may enter now, and those inside finish theirs.
     _open.store(false);
@@ -186,6 +188,9 @@ void JobSystem::WorkerLoop() {
         }
         uint64_t generation = _generation.load();
         if (Enter(generation)) {
+            if (_next.load(std::memory_order_relaxed) < _ranges) {
+                _wake.notify_one();
+            }
             TakeRanges();
             seen = generation;
             Leave();
