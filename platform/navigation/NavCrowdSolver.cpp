@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace Platform {
 
@@ -105,17 +106,29 @@ bool NavCrowdSolver::Init(dtCrowd& crowd, float maxAgentRadius, dtNavMesh& mesh)
 }
 
 template <class Phase> void NavCrowdSolver::ForEachActive(Phase&& phase) {
+    // A phase that takes no scratch borrows none.
+    constexpr bool queries = std::is_invocable_v<Phase&, dtCrowdAgent&, NavCrowdScratch&>;
     size_t count = _active.size();
     if (count < MinShared) {
         for (dtCrowdAgent* ag : _active) {
-            phase(*ag, *_serial);
+            if constexpr (queries) {
+                phase(*ag, *_serial);
+            } else {
+                phase(*ag);
+            }
         }
         return;
     }
     JobSystem::Run(count, Grain, [this, &phase](size_t begin, size_t end) {
-        NavCrowdScratchPool::Lease scratch = _scratch.Take();
-        for (size_t i = begin; i < end; ++i) {
-            phase(*_active[i], *scratch);
+        if constexpr (queries) {
+            NavCrowdScratchPool::Lease scratch = _scratch.Take();
+            for (size_t i = begin; i < end; ++i) {
+                phase(*_active[i], *scratch);
+            }
+        } else {
+            for (size_t i = begin; i < end; ++i) {
+                phase(*_active[i]);
+            }
         }
     });
 }
@@ -293,7 +306,7 @@ void NavCrowdSolver::Collide() {
     for (int pass = 0; pass + 1 < CollisionPasses; ++pass) {
         const float* from = _positions[pass % 2].data();
         float* to = _positions[(pass + 1) % 2].data();
-        ForEachActive([this, from, to](dtCrowdAgent& ag, NavCrowdScratch&) {
+        ForEachActive([this, from, to](dtCrowdAgent& ag) {
             size_t at = static_cast<size_t>(&ag - _pool) * 3;
             if (Walking(ag)) {
                 NavCrowdSteering::Displace(ag, _pool, from);
@@ -342,7 +355,7 @@ void NavCrowdSolver::Update(float dt) {
         }
     });
     TriggerOffMeshConnections();
-    ForEachActive([this](dtCrowdAgent& ag, NavCrowdScratch&) {
+    ForEachActive([this](dtCrowdAgent& ag) {
         if (Walking(ag) && ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
             NavCrowdSteering::Steer(ag, _pool);
         }

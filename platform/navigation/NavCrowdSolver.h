@@ -34,12 +34,13 @@ namespace Platform {
 // in, nor on the threads, nor on which thread's queries it is given.
 class NavCrowdSolver {
 public:
-    // Agents a range of a side-by-side phase holds: a few tens of microseconds of work,
-    // well above what handing out a range costs.
-    static constexpr size_t Grain = 64;
-    // A phase of fewer agents than this runs on the calling thread: waking the workers
-    // would cost more than they save.
-    static constexpr size_t MinShared = 2 * Grain;
+    // Agents a range of a side-by-side phase holds: enough that taking a range costs
+    // next to nothing, few enough that the agents that walk (and cost) spread over the
+    // threads, however they lie among the standing ones.
+    static constexpr size_t Grain = 32;
+    // A phase of fewer agents than this runs on the calling thread: the cheap phases of
+    // so few agents take less time than handing them out.
+    static constexpr size_t MinShared = 128;
 
     NavCrowdSolver();
     ~NavCrowdSolver();
