@@ -96,6 +96,7 @@ bool NavCrowdSolver::Init(dtCrowd& crowd, float maxAgentRadius, dtNavMesh& mesh)
     idle.active = false;
     _links.assign(static_cast<size_t>(_slots), idle);
     _active.reserve(static_cast<size_t>(_slots));
+    _walking.reserve(static_cast<size_t>(_slots));
     for (std::vector<float>& positions : _positions) {
         positions.assign(static_cast<size_t>(_slots) * 3, 0.0f);
     }
@@ -105,12 +106,12 @@ bool NavCrowdSolver::Init(dtCrowd& crowd, float maxAgentRadius, dtNavMesh& mesh)
     return true;
 }
 
-template <class Phase> void NavCrowdSolver::ForEachActive(Phase&& phase) {
+template <class Phase> void NavCrowdSolver::ForEachWalking(Phase&& phase) {
     // A phase that takes no scratch borrows none.
     constexpr bool queries = std::is_invocable_v<Phase&, dtCrowdAgent&, NavCrowdScratch&>;
-    size_t count = _active.size();
+    size_t count = _walking.size();
     if (count < MinShared) {
-        for (dtCrowdAgent* ag : _active) {
+        for (dtCrowdAgent* ag : _walking) {
             if constexpr (queries) {
                 phase(*ag, *_serial);
             } else {
@@ -123,11 +124,11 @@ template <class Phase> void NavCrowdSolver::ForEachActive(Phase&& phase) {
         if constexpr (queries) {
             NavCrowdScratchPool::Lease scratch = _scratch.Take();
             for (size_t i = begin; i < end; ++i) {
-                phase(*_active[i], *scratch);
+                phase(*_walking[i], *scratch);
             }
         } else {
             for (size_t i = begin; i < end; ++i) {
-                phase(*_active[i]);
+                phase(*_walking[i]);
             }
         }
     });
@@ -138,6 +139,26 @@ void NavCrowdSolver::GatherActive() {
     for (int i = 0; i < _slots; ++i) {
         if (_pool[i].active) {
             _active.push_back(&_pool[i]);
+        }
+    }
+}
+
+void NavCrowdSolver::GatherWalking() {
+    _walking.clear();
+    for (dtCrowdAgent* ag : _active) {
+        if (Walking(*ag)) {
+            _walking.push_back(ag);
+        }
+    }
+}
+
+void NavCrowdSolver::HoldStill() {
+    // Agents that do not walk stand for every collision pass: both copies hold them.
+    for (dtCrowdAgent* ag : _active) {
+        if (!Walking(*ag)) {
+            size_t at = static_cast<size_t>(ag - _pool) * 3;
+            dtVcopy(&_positions[0][at], ag->npos);
+            dtVcopy(&_positions[1][at], ag->npos);
         }
     }
 }
@@ -306,22 +327,15 @@ void NavCrowdSolver::Collide() {
     for (int pass = 0; pass + 1 < CollisionPasses; ++pass) {
         const float* from = _positions[pass % 2].data();
         float* to = _positions[(pass + 1) % 2].data();
-        ForEachActive([this, from, to](dtCrowdAgent& ag) {
+        ForEachWalking([this, from, to](dtCrowdAgent& ag) {
             size_t at = static_cast<size_t>(&ag - _pool) * 3;
-            if (Walking(ag)) {
-                NavCrowdSteering::Displace(ag, _pool, from);
-                dtVadd(&to[at], &from[at], ag.disp);
-            } else {
-                dtVcopy(&to[at], &from[at]);
-            }
+            NavCrowdSteering::Displace(ag, _pool, from);
+            dtVadd(&to[at], &from[at], ag.disp);
         });
     }
     // The last pass moves the agents themselves, each on along its corridor at once.
     const float* from = _positions[(CollisionPasses - 1) % 2].data();
-    ForEachActive([this, from](dtCrowdAgent& ag, NavCrowdScratch& scratch) {
-        if (!Walking(ag)) {
-            return;
-        }
+    ForEachWalking([this, from](dtCrowdAgent& ag, NavCrowdScratch& scratch) {
         size_t at = static_cast<size_t>(&ag - _pool) * 3;
         dtVcopy(ag.vel, &_velocities[at]);
         NavCrowdSteering::Displace(ag, _pool, from);
@@ -340,36 +354,30 @@ void NavCrowdSolver::Update(float dt) {
     if (_crowd == nullptr) {
         return;
     }
+    // Only walking agents move; the phases that may stop one are followed by a new list.
     GatherActive();
-    ForEachActive([this, dt](dtCrowdAgent& ag, NavCrowdScratch& scratch) {
-        if (Walking(ag)) {
-            CheckPath(ag, dt, scratch.Query());
-        }
-    });
+    GatherWalking();
+    ForEachWalking(
+        [this, dt](dtCrowdAgent& ag, NavCrowdScratch& scratch) { CheckPath(ag, dt, scratch.Query()); });
     _requests.Update(*_crowd, _serial->Query());
     OptimizeTopology(dt);
     FillGrid();
-    ForEachActive([this](dtCrowdAgent& ag, NavCrowdScratch& scratch) {
-        if (Walking(ag)) {
-            Surroundings(ag, scratch.Query());
-        }
-    });
+    GatherWalking();
+    ForEachWalking([this](dtCrowdAgent& ag, NavCrowdScratch& scratch) { Surroundings(ag, scratch.Query()); });
     TriggerOffMeshConnections();
-    ForEachActive([this](dtCrowdAgent& ag) {
-        if (Walking(ag) && ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
+    GatherWalking();
+    ForEachWalking([this](dtCrowdAgent& ag) {
+        if (ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
             NavCrowdSteering::Steer(ag, _pool);
         }
     });
     // Each agent plans from the others' velocities and positions as they were, so its
     // walk goes to the copies the collision passes start from.
+    HoldStill();
     float* positions = _positions[0].data();
     float* velocities = _velocities.data();
-    ForEachActive([this, dt, positions, velocities](dtCrowdAgent& ag, NavCrowdScratch& scratch) {
+    ForEachWalking([this, dt, positions, velocities](dtCrowdAgent& ag, NavCrowdScratch& scratch) {
         size_t at = static_cast<size_t>(&ag - _pool) * 3;
-        if (!Walking(ag)) {
-            dtVcopy(&positions[at], ag.npos);
-            return;
-        }
         NavCrowdSteering::PlanVelocity(ag, _pool, scratch.Avoidance(),
                                        *_crowd->getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
         NavCrowdSteering::Integrate(ag, dt, &velocities[at], &positions[at]);

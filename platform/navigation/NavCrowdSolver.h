@@ -9,6 +9,7 @@
 
 class dtCrowd;
 class dtNavMesh;
+class dtNavMeshQuery;
 class dtProximityGrid;
 struct dtCrowdAgent;
 struct dtCrowdAgentAnimation;
@@ -53,8 +54,11 @@ public:
     void Update(float dt);
 
 private:
-    template <class Phase> void ForEachActive(Phase&& phase);
+    // Runs `phase` for every walking agent, side by side when there are enough.
+    template <class Phase> void ForEachWalking(Phase&& phase);
     void GatherActive();
+    void GatherWalking();
+    void HoldStill();
     void CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery& query);
     void OptimizeTopology(float dt);
     void FillGrid();
@@ -71,6 +75,7 @@ private:
     NavCrowdScratchPool _scratch;
     std::unique_ptr<NavCrowdScratch> _serial;  // for the phases in order
     std::vector<dtCrowdAgent*> _active;        // in slot order
+    std::vector<dtCrowdAgent*> _walking;       // of those, as of the last gathering
     std::vector<dtCrowdAgentAnimation> _links; // per slot
     // Per slot, three floats each: the positions the collision passes read and write by
     // turns, and the velocities of the walk until the last pass.
