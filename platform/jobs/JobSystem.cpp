@@ -28,7 +28,34 @@ private:
 size_t RangesOf(size_t count, size_t grain) {
     return count / grain + (count % grain != 0 ? 1 : 0);
 }
+
+// Checks between two looks at the clock while spinning: a look costs about as much as
+// a few dozen pauses.
+constexpr int PausesPerClockCheck = 64;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 } // namespace
+
+template <class Done> bool JobSystem::Spin(Done&& done) {
+    auto until = std::chrono::steady_clock::now() + SpinTime;
+    while (true) {
+        for (int i = 0; i < PausesPerClockCheck; ++i) {
+            if (done()) {
+                return true;
+            }
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return done();
+        }
+    }
+}
 
 JobSystem::JobSystem(int workers) {
     int threads = std::clamp(workers, 1, MaxWorkers) - 1;
@@ -48,7 +75,7 @@ JobSystem::JobSystem(int workers) {
 JobSystem::~JobSystem() {
     {
         std::lock_guard<std::mutex> guard(_lock);
-        _stopping = true;
+        _stopping.store(true);
     }
     _wake.notify_all();
     for (std::thread& t : _threads) {
@@ -96,50 +123,79 @@ void JobSystem::ParallelFor(size_t count, size_t grain, JobBody body) {
         return;
     }
     std::lock_guard<std::mutex> call(_callLock, std::adopt_lock);
+    // No thread is inside and none can enter while the loop is closed, so its fields are
+    // the caller's alone until it opens.
+    _body = &body;
+    _count = count;
+    _grain = grain;
+    _ranges = ranges;
+    _next.store(0, std::memory_order_relaxed);
+    _error = nullptr;
+    _errorRange = std::numeric_limits<size_t>::max();
+    _open.store(true);
+    _generation.fetch_add(1);
     {
+        // A thread about to sleep either saw the new loop or is asleep and is woken.
         std::lock_guard<std::mutex> guard(_lock);
-        _body = &body;
-        _count = count;
-        _grain = grain;
-        _ranges = ranges;
-        _next.store(0, std::memory_order_relaxed);
-        _error = nullptr;
-        _errorRange = std::numeric_limits<size_t>::max();
-        _open = true;
-        ++_generation;
     }
-    _wake.notify_all();
+    // Each thread woken wakes the next while ranges are left: a wake-up costs its waker
+    // several microseconds on a virtual machine, and the caller has ranges to work.
+    _wake.notify_one();
     TakeRanges();
-    std::exception_ptr error;
-    {
-        // Every range is taken; the threads still inside finish theirs before they leave.
+    // Every range is taken: no one may enter now, and those inside finish theirs.
+    _open.store(false);
+    if (!Spin([this] { return _inside.load() == 0; })) {
         std::unique_lock<std::mutex> lock(_lock);
-        _done.wait(lock, [this] { return _inside == 0; });
-        _open = false;
-        _body = nullptr;
-        error = std::move(_error);
-        _error = nullptr;
+        _done.wait(lock, [this] { return _inside.load() == 0; });
     }
+    _body = nullptr;
+    std::exception_ptr error = std::move(_error);
+    _error = nullptr;
     if (error) {
         std::rethrow_exception(error);
     }
 }
 
+bool JobSystem::Enter(uint64_t generation) {
+    // Counted first, then checked: the caller closes first, then waits for the count, so
+    // either it waits for this thread or this thread sees the loop closed.
+    _inside.fetch_add(1);
+    if (_open.load() && _generation.load() == generation) {
+        return true;
+    }
+    Leave();
+    return false;
+}
+
+void JobSystem::Leave() {
+    if (_inside.fetch_sub(1) == 1) {
+        // The caller may be asleep waiting for the last one out.
+        std::lock_guard<std::mutex> guard(_lock);
+        _done.notify_one();
+    }
+}
+
 void JobSystem::WorkerLoop() {
     uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(_lock);
+    auto news = [&] { return _stopping.load(std::memory_order_relaxed) || _generation.load() != seen; };
     while (true) {
-        _wake.wait(lock, [&] { return _stopping || (_open && _generation != seen); });
-        if (_stopping) {
+        if (!Spin(news)) {
+            std::unique_lock<std::mutex> lock(_lock);
+            _wake.wait(lock, news);
+        }
+        if (_stopping.load()) {
             return;
         }
-        seen = _generation;
-        ++_inside;
-        lock.unlock();
-        TakeRanges();
-        lock.lock();
-        if (--_inside == 0) {
-            _done.notify_one();
+        uint64_t generation = _generation.load();
+        if (Enter(generation)) {
+            if (_next.load(std::memory_order_relaxed) < _ranges) {
+                _wake.notify_one();
+            }
+            TakeRanges();
+            seen = generation;
+            Leave();
+        } else if (!_open.load()) {
+            seen = generation; // closed before this thread came: passed over
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/jobs/JobBody.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +26,13 @@ namespace Platform {
 // - A body that throws does not stop the other ranges; once all are done the exception of
 //   the lowest range that threw is thrown to the caller, whichever thread ran it.
 // - Handing out a loop allocates nothing.
+// - A thread that finished its part watches for the next loop (or the last ranges of its
+//   own) for up to `SpinTime` before it sleeps: a frame hands out its loops microseconds
+//   apart, and waking a sleeping thread costs tens of microseconds.
 class JobSystem {
 public:
     static constexpr int MaxWorkers = 64;
+    static constexpr std::chrono::microseconds SpinTime{100};
 
     // `workers` threads share each loop, the caller counted: 0 and 1 both work every
     // loop on the calling thread. Clamped to MaxWorkers. A thread the system cannot
@@ -54,6 +59,11 @@ public:
 private:
     static void RunInline(size_t count, size_t grain, const JobBody& body);
     void WorkerLoop();
+    // Joins the loop of this generation if it is still open; a thread that joined leaves.
+    bool Enter(uint64_t generation);
+    void Leave();
+    // Waits, awake, until `done` holds or the spin time is up; says whether it held.
+    template <class Done> static bool Spin(Done&& done);
     // Takes ranges of the open loop until none is left.
     void TakeRanges();
     void Failed(size_t range);
@@ -62,14 +72,15 @@ private:
     // One loop at a time is handed out; a second caller works its loop alone.
     std::mutex _callLock;
 
-    // Guards the fields of the open loop while it is set up and closed, and the counts below.
+    // Guards sleeping and waking, and the error of the open loop.
     std::mutex _lock;
     std::condition_variable _wake;
     std::condition_variable _done;
-    uint64_t _generation = 0;
-    bool _open = false;
-    bool _stopping = false;
-    int _inside = 0; // worker threads inside the open loop
+    // Threads enter and leave a loop without the lock; they sleep and wake under it.
+    std::atomic<uint64_t> _generation{0}; // of the last loop opened
+    std::atomic<bool> _open{false};
+    std::atomic<bool> _stopping{false};
+    std::atomic<int> _inside{0}; // worker threads inside the open loop, or trying to enter
     const JobBody* _body = nullptr;
     size_t _count = 0;
     size_t _grain = 1;

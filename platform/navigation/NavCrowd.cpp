@@ -127,6 +127,7 @@ void NavCrowd::Create(int capacity) {
     _crowd = nullptr;
     _capacity = 0;
     _farAsleep = false;
+    _solverReady = false;
     if (_mesh == nullptr) {
         return;
     }
@@ -139,6 +140,11 @@ void NavCrowd::Create(int capacity) {
     low.adaptiveDepth = AvoidanceDepth;
     _crowd->setObstacleAvoidanceParams(AvoidanceSetting, &low);
     _capacity = capacity;
+    _solverReady = _solver.Init(*_crowd, _settings.maxAgentRadius, *_mesh->Detour());
+    if (!_solverReady) {
+        Log::Error("The navigation crowd could not set up its side-by-side update (out of memory); it moves "
+                   "its agents on one thread.");
+    }
 }
 
 void NavCrowd::SetMesh(NavMesh* mesh) {
@@ -626,7 +632,11 @@ void NavCrowd::Step(const NavCrowdRoster::Step& step, float deltaTime) {
     }
     if (!step.movers.empty() || nearStep) {
         SetPassive(step.passive, true);
-        _crowd->update(deltaTime, nullptr);
+        if (_solverReady) {
+            _solver.Update(deltaTime);
+        } else {
+            _crowd->update(deltaTime, nullptr);
+        }
         SetPassive(step.passive, false);
     }
     _overlapPass.Run(*_crowd, *_mesh->Query(), _turnSlots,

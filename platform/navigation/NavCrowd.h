@@ -2,6 +2,7 @@
 
 #include "platform/navigation/NavCrowdMember.h"
 #include "platform/navigation/NavCrowdRoster.h"
+#include "platform/navigation/NavCrowdSolver.h"
 #include "platform/navigation/NavFarScheduler.h"
 #include "platform/navigation/NavNearBudget.h"
 #include "platform/navigation/NavOverlapPass.h"
@@ -161,6 +162,10 @@ private:
     Settings _settings;
     NavMesh* _mesh = nullptr;
     dtCrowd* _crowd = nullptr;
+    // Moves the crowd's agents side by side; the crowd's own update stands in for it
+    // only when it could not be set up.
+    NavCrowdSolver _solver;
+    bool _solverReady = false;
     int _capacity = 0;
     std::vector<Member> _members;
     std::vector<Moved> _moved;   // per mover of the step, of the move read

@@ -115,6 +115,34 @@ TEST(JobSystem, SharesALoopBetweenThreads) {
     EXPECT_GE(journal.threads.size(), 2u);
 }
 
+// Loops back to back (threads still spinning), a little apart, and far enough apart
+// that the threads fell asleep: a thread that comes late to a closed loop must neither
+// run a range of it nor miss the next one, and a loop's body never runs once it returned.
+TEST(JobSystem, LoopsInQuickSuccessionEachVisitTheirOwnIndicesOnce) {
+    JobSystem jobs(4);
+    std::atomic<int> stale{0};
+    for (int loop = 0; loop < 600; ++loop) {
+        auto gap = std::chrono::microseconds(loop % 3 == 0 ? 0 : loop % 3 == 1 ? 30 : 300);
+        auto until = std::chrono::steady_clock::now() + gap;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        size_t count = 8 + static_cast<size_t>(loop % 5) * 7;
+        std::vector<std::atomic<int>> visits(count);
+        std::atomic<bool> returned{false};
+        jobs.ParallelFor(count, 1, [&](size_t b, size_t e) {
+            stale += returned.load() ? 1 : 0;
+            for (size_t i = b; i < e; ++i) {
+                visits[i].fetch_add(1);
+            }
+        });
+        returned = true;
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(visits[i].load(), 1) << "loop " << loop << ", index " << i;
+        }
+    }
+    EXPECT_EQ(stale.load(), 0);
+}
+
 TEST(JobSystem, ALoopInsideABodyRunsInPlace) {
     JobSystem jobs(4);
     constexpr size_t Outer = 16;
