@@ -149,22 +149,6 @@ BENCHMARK(BM_PhysicsHordeStep)
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
-// One hand-off of a loop with next to no work in it: what sharing a loop costs on top of
-// the loop itself, and so how much work a loop needs before it pays.
-void BM_JobHandOff(benchmark::State& state) {
-    auto count = static_cast<size_t>(state.range(0));
-    std::vector<uint32_t> items(count, 1);
-    for (auto _ : state) {
-        JobSystem::Run(count, 1, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
-                items[i] += 1;
-            }
-        });
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_JobHandOff)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
 int main(int argc, char** argv) {
