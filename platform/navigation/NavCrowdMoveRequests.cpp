@@ -1,5 +1,7 @@
 #include "platform/navigation/NavCrowdMoveRequests.h"
 
+#include "platform/navigation/NavLongestWaiting.h"
+
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -18,28 +20,6 @@ constexpr int QuickPath = 32;
 
 bool Steered(const dtCrowdAgent& ag) {
     return ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
-}
-
-// Keeps the `max` agents that waited longest, longest first; among equals the first asked.
-int AddToQueue(dtCrowdAgent* ag, dtCrowdAgent** queue, int count, int max) {
-    int slot = count;
-    if (count > 0 && ag->targetReplanTime <= queue[count - 1]->targetReplanTime) {
-        if (count >= max) {
-            return count;
-        }
-    } else if (count > 0) {
-        int i = 0;
-        while (i < count && !(ag->targetReplanTime >= queue[i]->targetReplanTime)) {
-            ++i;
-        }
-        int moved = std::min(count - i, max - (i + 1));
-        if (moved > 0) {
-            std::memmove(&queue[i + 1], &queue[i], sizeof(dtCrowdAgent*) * static_cast<size_t>(moved));
-        }
-        slot = i;
-    }
-    queue[slot] = ag;
-    return std::min(count + 1, max);
 }
 
 } // namespace
@@ -171,7 +151,7 @@ void NavCrowdMoveRequests::Update(dtCrowd& crowd, dtNavMeshQuery& query) {
             Start(crowd, ag, query);
         }
         if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE) {
-            queued = AddToQueue(&ag, queue, queued, QueuedAtOnce);
+            queued = KeepLongestWaiting(&ag, queue, queued, QueuedAtOnce, &dtCrowdAgent::targetReplanTime);
         }
     }
     for (int i = 0; i < queued; ++i) {

@@ -1,5 +1,7 @@
 #include "platform/navigation/NavCrowdSolver.h"
 
+#include "platform/navigation/NavLongestWaiting.h"
+
 #include "platform/jobs/JobSystem.h"
 #include "platform/navigation/NavCrowdSteering.h"
 
@@ -45,28 +47,6 @@ bool Steered(const dtCrowdAgent& ag) {
 
 float Tween(float t, float t0, float t1) {
     return dtClamp((t - t0) / (t1 - t0), 0.0f, 1.0f);
-}
-
-// Keeps the `max` agents that waited longest for a shortcut, longest first.
-int AddToTopologyQueue(dtCrowdAgent* ag, dtCrowdAgent** queue, int count, int max) {
-    int slot = count;
-    if (count > 0 && ag->topologyOptTime <= queue[count - 1]->topologyOptTime) {
-        if (count >= max) {
-            return count;
-        }
-    } else if (count > 0) {
-        int i = 0;
-        while (i < count && !(ag->topologyOptTime >= queue[i]->topologyOptTime)) {
-            ++i;
-        }
-        int moved = std::min(count - i, max - (i + 1));
-        if (moved > 0) {
-            std::memmove(&queue[i + 1], &queue[i], sizeof(dtCrowdAgent*) * static_cast<size_t>(moved));
-        }
-        slot = i;
-    }
-    queue[slot] = ag;
-    return std::min(count + 1, max);
 }
 
 } // namespace
@@ -234,7 +214,7 @@ void NavCrowdSolver::OptimizeTopology(float dt) {
         }
         ag->topologyOptTime += dt;
         if (ag->topologyOptTime >= TopologyInterval) {
-            queued = AddToTopologyQueue(ag, queue, queued, TopologyPerUpdate);
+            queued = KeepLongestWaiting(ag, queue, queued, TopologyPerUpdate, &dtCrowdAgent::topologyOptTime);
         }
     }
     for (int i = 0; i < queued; ++i) {
