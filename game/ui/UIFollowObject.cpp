@@ -1,6 +1,5 @@
 #include "game/ui/UIFollowObject.h"
 
-#include "game/ui/UIFollowObjectProjection.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/Fields.h"
 #include "platform/render/Camera.h"
@@ -52,9 +51,7 @@ void UIFollowObject::UpdatePosition() {
     if (target == nullptr || element == nullptr || camera == nullptr) {
         return;
     }
-    UIFollowObjectProjection& projection = UIFollowObjectProjection::Shared();
-    projection.Update(*camera);
-    glm::vec3 viewport = projection.WorldToViewport(target->Position());
+    glm::vec3 viewport = camera->WorldToViewportPoint(target->Position());
     float x = viewport.x + _offset.x;
     float y = viewport.y + _offset.y;
     _offscreen = x < 0 || x > 1 || y < 0 || y > 1;

@@ -91,10 +91,32 @@ glm::mat4 Camera::ProjectionMatrix() const {
                             farPlane);
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1);
+const Camera::ViewportCache& Camera::Viewport() const {
     const Transform* t = GetTransform();
-    float depth = glm::dot(world - t->Position(), t->Forward());
+    uint64_t version = t->Version();
+    float aspect = Aspect();
+    ViewportCache& c = _viewport;
+    if (c.transform == t && c.version == version && c.fieldOfView == _fieldOfView && c.near == _near &&
+        c.far == _far && c.aspect == aspect) {
+        return c;
+    }
+    c.transform = t;
+    c.version = version;
+    c.fieldOfView = _fieldOfView;
+    c.near = _near;
+    c.far = _far;
+    c.aspect = aspect;
+    // The product the point is multiplied by, so a kept one rounds as a fresh one does.
+    c.clipFromWorld = ProjectionMatrix() * ViewMatrix();
+    c.position = t->Position();
+    c.forward = t->Forward();
+    return c;
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const ViewportCache& c = Viewport();
+    glm::vec4 clip = c.clipFromWorld * glm::vec4(world, 1);
+    float depth = glm::dot(world - c.position, c.forward);
     float w = clip.w;
     if (std::fabs(w) < 1e-7f) {
         w = w < 0 ? -1e-7f : 1e-7f;

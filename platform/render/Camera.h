@@ -7,6 +7,7 @@
 #include "platform/render/RenderTexture.h"
 
 #include <array>
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -88,6 +89,23 @@ protected:
     void OnDisable() override;
 
 private:
+    // What WorldToViewportPoint needs, kept for as long as the camera stays as it is (its
+    // pose, field of view, clip planes and aspect): every bar of a horde asks each frame, and
+    // each ask would build both matrices again. Filled by the asking thread: ask one
+    // camera from one thread at a time.
+    struct ViewportCache {
+        const Transform* transform = nullptr;
+        uint64_t version = 0;
+        float fieldOfView = 0;
+        float near = 0;
+        float far = 0;
+        float aspect = 0;
+        glm::mat4 clipFromWorld{1};
+        glm::vec3 position{0};
+        glm::vec3 forward{0, 0, 1};
+    };
+    const ViewportCache& Viewport() const;
+
     float _fieldOfView = 60;
     float _near = 0.3f;
     float _far = 1000;
@@ -97,6 +115,7 @@ private:
     int _cullingMask = -1;
     std::shared_ptr<RenderTexture> _targetTexture;
     float _aspect = 0; // 0: follow the target
+    mutable ViewportCache _viewport;
 };
 
 } // namespace Platform

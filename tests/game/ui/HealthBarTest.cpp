@@ -4,7 +4,6 @@
 #include "game/player/PlayerHealth.h"
 #include "game/ui/GameUITypes.h"
 #include "game/ui/HealthBarView.h"
-#include "game/ui/UIFollowObjectProjection.h"
 #include "game/ui/UIManager.h"
 #include "platform/app/Program.h"
 #include "platform/content/AssetLibrary.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/UiImage.h"
 #include "tests/game/GameTestKit.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -150,8 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"StraightBehind", {0, 0, -10}, true, {0, 0}, {0.5f, 0.5f}, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// The bars share the camera's matrices while it stays as it is; each point must still
-// come out bit for bit where the camera puts it, whatever changed in between.
+// The bars ask the camera, which keeps its matrices while it stays as it is; each point
+// must still come out bit for bit where freshly built matrices put it, whatever changed
+// in between.
 struct ProjectionCase {
     const char* name;
     glm::vec3 point;
@@ -162,15 +163,22 @@ struct ProjectionCase {
 
 class Projection : public HealthBarTest, public ::testing::WithParamInterface<ProjectionCase> {};
 
-TEST_P(Projection, PutsThePointWhereTheCameraDoes) {
+// Where the camera's matrices built now put a point.
+glm::vec3 FreshViewportPoint(const Platform::Camera& camera, const glm::vec3& world) {
+    glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1);
+    const Platform::Transform* t = camera.GetTransform();
+    float depth = glm::dot(world - t->Position(), t->Forward());
+    float w = std::fabs(clip.w) < 1e-7f ? (clip.w < 0 ? -1e-7f : 1e-7f) : clip.w;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, depth};
+}
+
+TEST_P(Projection, PutsThePointWhereFreshMatricesDo) {
     const ProjectionCase& c = GetParam();
-    UIFollowObjectProjection& projection = UIFollowObjectProjection::Shared();
     _camera->GetTransform()->SetPositionAndRotation({0.5f, 1.5f, -2},
                                                     glm::angleAxis(0.1f, glm::vec3(0, 1, 0)));
-    projection.Update(*_camera);
+    _camera->WorldToViewportPoint(c.point);
     Platform::Camera* camera = c.change(*_camera);
-    projection.Update(*camera);
-    EXPECT_EQ(projection.WorldToViewport(c.point), camera->WorldToViewportPoint(c.point));
+    EXPECT_EQ(camera->WorldToViewportPoint(c.point), FreshViewportPoint(*camera, c.point));
 }
 
 Platform::Camera* Unchanged(Platform::Camera& camera) {
